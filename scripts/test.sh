@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the project and runs every test: the normal build and the sanitizer
+# build against the local Firebird server, under a virtual display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+bash scripts/start-firebird.sh
+
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+
+for preset in debug sanitize; do
+  echo "=== ${preset} build ==="
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "=== ${preset} tests ==="
+  ctest --preset "$preset" -j "$jobs" --timeout 300
+done

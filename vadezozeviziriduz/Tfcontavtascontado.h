@@ -1,0 +1,84 @@
+// The main window: its stored layout, its handlers and the components it owns.
+// Each handler lives in a file of its own (Tfcontavtascontado_<Handler>.cpp).
+#pragma once
+
+#include "db/Component.h"
+#include "db/TClientDataSet.h"
+#include "db/TDataSetProvider.h"
+#include "db/TSQLConnection.h"
+#include "db/TSQLQuery.h"
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+class Tfcontavtascontado : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Tfcontavtascontado(QWidget* parent = nullptr);
+    ~Tfcontavtascontado() override;
+
+    // Controls, by their stored names (also their objectName).
+    QFrame* Panel2;
+    QLabel* Label2;
+    QGroupBox* GroupBox1;
+    QLabel* Label5;
+    QComboBox* Servidor;
+    QLabel* Label8;
+    QLineEdit* Tusua;
+    QLabel* Label9;
+    QLineEdit* TClave;
+    QLabel* Label6;
+    QLineEdit* Cia;
+    QGroupBox* GroupBox2;
+    QLabel* Label4;
+    QDateEdit* EFecIni;
+    QLabel* Label10;
+    QDateEdit* EFecFin;
+    QLabel* Label7;
+    QLineEdit* Pref;
+    QFrame* Panel1;
+    QToolButton* SpeedButton3;
+    QToolButton* SpeedButton2;
+    QLabel* Panel5;
+
+    // Non-visual components, wired as stored.
+    db::ComponentOwner Components;
+    db::TSQLConnection Talvora;
+    db::TSQLQuery SQLQuery1;
+    db::TDataSetProvider PRepArticulos;
+    db::TClientDataSet CRepArticulos;
+
+    // Handlers.
+    void FormCreate();
+    void FormClose(TCloseAction& action);
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    void CiaExit();
+    void SpeedButton3Click();
+    void SpeedButton2Click();
+    std::string diraplicacion();
+
+    // Busy panel: caption (8-bit text), shown, then painted before returning.
+    void ShowBusyPanel(const std::string& text);
+    void HideBusyPanel();
+    void RepaintSynchronously();
+
+    const std::vector<std::string>& ServerList() const { return Lista; }
+
+private:
+    std::vector<std::string> Lista;
+};
+
+// The one instance, set by Application::CreateForm.
+extern Tfcontavtascontado* fcontavtascontado;

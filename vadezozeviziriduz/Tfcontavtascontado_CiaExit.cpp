@@ -1,0 +1,4 @@
+#include "vadezozeviziriduz/Tfcontavtascontado.h"
+
+// Placeholder until the company connection is built.
+void Tfcontavtascontado::CiaExit() {}

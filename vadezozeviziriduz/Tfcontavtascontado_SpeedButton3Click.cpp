@@ -1,0 +1,4 @@
+#include "vadezozeviziriduz/Tfcontavtascontado.h"
+
+// Placeholder until the posting run is built.
+void Tfcontavtascontado::SpeedButton3Click() {}
