@@ -76,6 +76,14 @@ public:
 
     const std::vector<std::string>& ServerList() const { return Lista; }
 
+    // CiaExit's work after its first test: close, set Params from the fields,
+    // open, dates to today, focus to EFecIni, Execute enabled. The posting run
+    // calls it too when the fields no longer match the open connection.
+    void ConnectToCompany();
+    // True while the connection is open with the server, user, password and
+    // company code now on screen.
+    bool ConnectionMatchesFields() const;
+
 private:
     std::vector<std::string> Lista;
 };
