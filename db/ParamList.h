@@ -21,6 +21,9 @@ public:
     // appended); an empty value removes the first matching entry.
     void SetValue(std::string_view name, std::string_view value);
 
+    // The index of the first entry whose name matches, or -1.
+    std::ptrdiff_t IndexOfName(std::string_view name) const;
+
     std::size_t Count() const { return entries_.size(); }
     const std::vector<std::string>& Strings() const { return entries_; }
 

@@ -16,7 +16,8 @@ class TSQLQuery;
 
 enum TConnectionState { csStateClosed, csStateConnecting, csStateOpen, csStateDisconnecting };
 
-// Set by the application so that db/ can show the hourglass without Qt.
+// Set by the application so that db/ can show the hourglass without Qt:
+// called with true to show it and with false to bring the default pointer back.
 using HourGlassHook = std::function<void(bool busy)>;
 void SetHourGlassHook(HourGlassHook hook);
 
@@ -40,7 +41,10 @@ public:
     bool SQLHourGlass = true;
     ParamList Params;
 
+    // Holds the client library's connection object and is open.
     bool Connected() const;
+    // true: the connect sequence unless connected; false: the disconnect
+    // sequence when connected.
     void SetConnected(bool value);
     void Open() { SetConnected(true); }
     void Close() { SetConnected(false); }
@@ -60,6 +64,10 @@ public:
 private:
     void DoConnect();
     void DoDisconnect();
+    void LoadDriverModule();
+    void HandOverOptions();
+    void ReadMetaData(const std::string& userName);
+    void ReleaseClientObjects();
 
     TConnectionState state_ = csStateClosed;
     std::string lastErrorText_;

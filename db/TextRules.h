@@ -1,0 +1,17 @@
+// Text rules of the connection settings: trimming of control characters and
+// blanks, and case folding of 8-bit Windows-1252 text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace db {
+
+// Cuts every character with a code from 0 to 32 at both ends.
+std::string Trim(std::string_view text);
+
+std::string AnsiUpperCase(std::string_view text);
+std::string AnsiLowerCase(std::string_view text);
+bool SameText(std::string_view a, std::string_view b);
+
+} // namespace db
