@@ -1,0 +1,38 @@
+// Test support for every database test: one include for all of it.
+//
+//   TALVORA_REQUIRE_FIREBIRD();                       // first line of a test or SetUp():
+//       server or client library missing -> FAIL under CI=true, else GTEST_SKIP
+//
+//   testsupport::ThrowawayDatabase db;                // server database, company "EMPRESA"
+//   testsupport::ThrowawayDatabase emb(testsupport::Engine::Embedded, "0001");
+//       db.ConnectionString()  "localhost:/tmp/talvora-test-ab12Cd/datos/EMPRESA/talvora.fdb"
+//       db.ServerEntry()       "localhost:/tmp/talvora-test-ab12Cd"  (a SERVIDORES.cfg line)
+//       db.Company()           "EMPRESA"
+//       db.FilePath()          "/tmp/talvora-test-ab12Cd/datos/EMPRESA/talvora.fdb"
+//       created in dialect 3, character set WIN1252, owner SYSDBA; dropped, folder removed
+//       at the end of the scope. Embedded: a plain path, opened in-process.
+//
+//   testsupport::LoadCompanyFixture(db);              // tests/fixtures/company.sql
+//   testsupport::LoadCompanyFixture(db, true);        // ... and company-sample.sql
+//   testsupport::RunSqlScript(db.ConnectionString(), testsupport::FixturePath("x.sql"));
+//   testsupport::ExecuteSql(db.ConnectionString(), {"update ...", "insert ..."});
+//   auto rows = testsupport::QueryRows(db.ConnectionString(), "select a, b from t");
+//       every value as text (NULL as "<null>"), read on an attachment of its own
+//
+//   testsupport::TestUser user(db);                   // unique user, dropped at the end
+//   user.GrantRole(db);                               // grants "UgolXmwg" to it
+//       user.Name(), user.Password(), user.Credentials()
+//
+//   testsupport::DbaCredentials()   SYSDBA and /etc/firebird/3.0/SYSDBA.password
+//                                   (env TALVORA_TEST_DBA_USER, TALVORA_TEST_DBA_PASSWORD)
+//   testsupport::TestServerHost()   "localhost" (env TALVORA_TEST_SERVER, e.g. "db1/3051")
+//   testsupport::CompanyRole()      "UgolXmwg"
+//
+// Every helper throws std::runtime_error with the server's whole message on failure.
+#pragma once
+
+#include "tests/support/FirebirdRequirement.h"
+#include "tests/support/SqlRunner.h"
+#include "tests/support/TestSettings.h"
+#include "tests/support/TestUser.h"
+#include "tests/support/ThrowawayDatabase.h"
