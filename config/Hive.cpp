@@ -1,0 +1,129 @@
+#include "config/Hive.h"
+
+#include "common/AnsiText.h"
+#include "config/HiveData.h"
+#include "config/HiveText.h"
+
+#include <vector>
+
+namespace config {
+namespace {
+
+constexpr std::string_view kVersion5Header = "Windows Registry Editor Version 5.00";
+constexpr std::string_view kVersion4Header = "REGEDIT4";
+constexpr std::string_view kLocalMachine = "hkey_local_machine";
+
+std::string_view TrimLeft(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+std::string_view TrimRight(std::string_view text) {
+    const auto last = text.find_last_not_of(" \t");
+    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
+// Lines end at CR LF, LF or CR. A line whose last character is a backslash
+// goes on in the next line (regedit wraps long hex data that way); comment
+// lines are left out.
+std::vector<std::string> LogicalLines(std::string_view text) {
+    std::vector<std::string_view> physical;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
+            physical.push_back(text.substr(start, i - start));
+            if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+    }
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < physical.size(); ++i) {
+        if (TrimLeft(physical[i]).starts_with(';')) continue;
+        std::string line(TrimRight(TrimLeft(physical[i])));
+        while (line.ends_with('\\') && !line.starts_with('[') && i + 1 < physical.size()) {
+            line.pop_back();
+            line += TrimRight(TrimLeft(physical[++i]));
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+} // namespace
+
+Hive Hive::Parse(std::string_view fileBytes) {
+    Hive hive;
+    const auto lines = LogicalLines(DecodeHiveFile(fileBytes));
+    std::size_t n = 0;
+    while (n < lines.size() && TrimLeft(lines[n]).empty()) ++n;
+    if (n == lines.size()) return hive;
+    const auto header = TrimLeft(lines[n]);
+    if (header != kVersion5Header && header != kVersion4Header) return hive;
+    const bool wide = header == kVersion5Header;
+    hive.recognised_ = true;
+
+    Values* key = nullptr;  // where value lines go; null under a key not taken
+    for (++n; n < lines.size(); ++n) {
+        const auto line = TrimLeft(lines[n]);
+        if (line.starts_with('[')) {
+            key = hive.EnterKey(line);
+        } else if (key && (line.starts_with('"') || line.starts_with('@'))) {
+            AddValue(*key, line, wide);
+        }
+    }
+    return hive;
+}
+
+Hive::Values* Hive::EnterKey(std::string_view line) {
+    if (!line.ends_with(']')) return nullptr;
+    auto path = line.substr(1, line.size() - 2);
+    const bool remove = path.starts_with('-');
+    if (remove) path.remove_prefix(1);
+    const auto slash = path.find('\\');
+    if (FoldCase(path.substr(0, slash)) != kLocalMachine) return nullptr;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string folded = FoldCase(common::utf8ToAnsi(path));
+    if (!remove) return &keys_[folded];
+    // A leading minus deletes the key with everything beneath it.
+    if (folded.empty()) keys_.clear();
+    for (auto it = keys_.lower_bound(folded); it != keys_.end();) {
+        if (it->first != folded && !it->first.starts_with(folded + '\\')) break;
+        it = keys_.erase(it);
+    }
+    return nullptr;
+}
+
+void Hive::AddValue(Values& key, std::string_view line, bool wide) {
+    std::size_t pos = 1;
+    std::string name;
+    if (line.starts_with('"')) {
+        pos = 0;
+        auto quoted = ParseQuoted(line, pos);
+        if (!quoted) return;
+        name = std::move(*quoted);
+    }
+    const auto rest = TrimLeft(line.substr(pos));
+    if (!rest.starts_with('=')) return;
+    const auto data = TrimLeft(rest.substr(1));
+    const std::string folded = FoldCase(common::utf8ToAnsi(name));
+    if (data == "-")
+        key.erase(folded);
+    else
+        key.insert_or_assign(folded, ParseValueData(data, wide));
+}
+
+bool Hive::HasKey(const std::string& path) const {
+    if (!recognised_) return false;
+    if (path.empty()) return true;
+    const std::string folded = FoldCase(path);
+    if (keys_.contains(folded)) return true;
+    const auto below = keys_.lower_bound(folded + '\\');
+    return below != keys_.end() && below->first.starts_with(folded + '\\');
+}
+
+Hive::Values Hive::ValuesOf(const std::string& path) const {
+    const auto it = keys_.find(FoldCase(path));
+    return it == keys_.end() ? Values{} : it->second;
+}
+
+} // namespace config

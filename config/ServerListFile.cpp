@@ -1,0 +1,90 @@
+#include "config/ServerListFile.h"
+
+#include "config/ServerLines.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace config {
+
+std::string ServerListPath(const std::string& directory) {
+    return directory + kPathSeparator + kServerListFileName;
+}
+
+#ifdef _WIN32
+
+std::optional<std::string> ReadFileExclusively(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    const DWORD size = SetFilePointer(file, 0, nullptr, FILE_END);
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    std::string bytes(size == INVALID_SET_FILE_POINTER ? 0 : size, '\0');
+    DWORD total = 0;
+    while (total < bytes.size()) {
+        DWORD got = 0;
+        if (!ReadFile(file, bytes.data() + total, static_cast<DWORD>(bytes.size() - total), &got,
+                      nullptr) || got == 0)
+            break;
+        total += got;
+    }
+    CloseHandle(file);
+    bytes.resize(total);
+    return bytes;
+}
+
+#else
+
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);  // also drops the lock
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+std::optional<std::string> ReadFileExclusively(const std::string& path) {
+    // Non-blocking, so that a FIFO in its place cannot hang the start-up.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    // The lock stands in for opening without sharing.
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return std::nullopt;
+
+    // The size is taken once; a read that fails part-way ends the file there.
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t total = 0;
+    while (total < bytes.size()) {
+        const ssize_t got = ::read(file.get(), bytes.data() + total, bytes.size() - total);
+        if (got <= 0) break;
+        total += static_cast<std::size_t>(got);
+    }
+    bytes.resize(total);
+    return bytes;
+}
+
+#endif
+
+std::vector<std::string> ReadServerList(const std::string& path) {
+    const auto bytes = ReadFileExclusively(path);
+    return bytes ? SplitServerLines(*bytes) : std::vector<std::string>{};
+}
+
+} // namespace config
