@@ -1,0 +1,109 @@
+#include "contabilizar-contado/CommandLine.h"
+
+#include <string_view>
+
+namespace cli {
+namespace {
+
+struct ValueOption {
+    std::string_view longName;
+    std::string_view shortName;
+    std::string* (*field)(Options&);
+};
+
+const ValueOption kValueOptions[] = {
+    {"--usuario", "-u", [](Options& o) { return &o.user; }},
+    {"--cia", "-c", [](Options& o) { return &o.company; }},
+    {"--desde", "", [](Options& o) { return &o.startDate; }},
+    {"--hasta", "", [](Options& o) { return &o.endDate; }},
+    {"--prefijo", "-p", [](Options& o) { return &o.prefix; }},
+};
+
+// Matches "--name value", "-n value" and "--name=value"; `value` is set when
+// the value was joined to the name.
+bool Matches(std::string_view argument, std::string_view longName, std::string_view shortName,
+             std::optional<std::string>& joined) {
+    joined.reset();
+    if (argument == longName || (!shortName.empty() && argument == shortName)) return true;
+    if (argument.size() > longName.size() && argument.starts_with(longName) &&
+        argument[longName.size()] == '=') {
+        joined = std::string(argument.substr(longName.size() + 1));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Options ParseArguments(const std::vector<std::string>& arguments) {
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "-h" || argument == "--help" || argument == "--ayuda") {
+            options.help = true;
+            continue;
+        }
+        std::optional<std::string> joined;
+        auto takeValue = [&]() -> std::string {
+            if (joined) return *joined;
+            if (i + 1 >= arguments.size())
+                throw UsageError("Falta el valor de la opci\xF3n " + argument + ".");
+            return arguments[++i];
+        };
+        if (Matches(argument, "--servidor", "-s", joined)) {
+            options.server = takeValue();
+            continue;
+        }
+        bool known = false;
+        for (const ValueOption& option : kValueOptions) {
+            if (Matches(argument, option.longName, option.shortName, joined)) {
+                *option.field(options) = takeValue();
+                known = true;
+                break;
+            }
+        }
+        if (known) continue;
+        if (argument == "--clave" || argument.starts_with("--clave=") || argument == "--password" ||
+            argument.starts_with("--password="))
+            throw UsageError("La clave no se da en la l\xEDnea de \xF3rdenes: use la variable "
+                             "TALVORA_CLAVE o escr\xED" "bala cuando se pida.");
+        throw UsageError("Opci\xF3n desconocida: " + argument + ".");
+    }
+    if (options.help) return options;
+    if (options.user.empty()) throw UsageError("Falta el usuario (--usuario).");
+    if (options.company.empty()) throw UsageError("Falta la compa\xF1" "\xED" "a (--cia).");
+    return options;
+}
+
+std::string HelpText() {
+    return "Uso: contabilizar-contado --usuario USUARIO --cia COMPA\xD1\xCD" "A [opciones]\n"
+           "\n"
+           "Contabiliza las ventas diarias de un punto de venta registradas con el NIT\n"
+           "del cliente de contado, con el prefijo y en el rango de fechas indicados:\n"
+           "llama al procedimiento contado_tarsil_nit de la base de datos de la compa\xF1\xED" "a,\n"
+           "como el bot\xF3n \"F2: Ejecutar\" de la ventana.\n"
+           "\n"
+           "Opciones:\n"
+           "  -s, --servidor SERVIDOR  servidor de bases de datos (por omisi\xF3n, el primero\n"
+           "                           de SERVIDORES.cfg en el directorio de instalaci\xF3n)\n"
+           "  -u, --usuario USUARIO    usuario de la base de datos\n"
+           "  -c, --cia COMPA\xD1\xCD" "A         c\xF3" "digo de la compa\xF1\xED" "a\n"
+           "      --desde AAAA-MM-DD   fecha inicial (por omisi\xF3n, hoy)\n"
+           "      --hasta AAAA-MM-DD   fecha final (por omisi\xF3n, hoy)\n"
+           "  -p, --prefijo PREFIJO    prefijo de las facturas (por omisi\xF3n, vac\xEDo)\n"
+           "  -h, --help, --ayuda      muestra esta ayuda\n"
+           "\n"
+           "La clave se toma de la variable de entorno TALVORA_CLAVE; si no est\xE1,\n"
+           "se pide en la terminal sin mostrarla. Nunca se da en la l\xEDnea de \xF3rdenes.\n"
+           "Las fechas se env\xED" "an al procedimiento en el formato de fecha corta de la\n"
+           "configuraci\xF3n regional (LC_ALL, LC_TIME o LANG).\n"
+           "El directorio de instalaci\xF3n se lee del archivo de registro que indica\n"
+           "TALVORA_REGISTRY (o /etc/talvora/registry.reg).\n"
+           "\n"
+           "C\xF3" "digos de salida:\n"
+           "  0  el procedimiento devolvi\xF3 filas: se contabiliz\xF3 (muestra cu\xE1ntas)\n"
+           "  1  el procedimiento no devolvi\xF3 filas: no se pudo contabilizar las facturas\n"
+           "  2  error (muestra su texto)\n";
+}
+
+} // namespace cli

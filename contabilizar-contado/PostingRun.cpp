@@ -1,0 +1,40 @@
+#include "contabilizar-contado/PostingRun.h"
+
+#include "db/Component.h"
+#include "db/PostingStatement.h"
+#include "db/TClientDataSet.h"
+#include "db/TDataSetProvider.h"
+#include "db/TSQLConnection.h"
+#include "db/TSQLQuery.h"
+
+namespace cli {
+
+std::size_t RunPosting(const PostingRequest& request) {
+    // Wired as the window wires its components.
+    db::ComponentOwner components;
+    db::TSQLConnection Talvora("Talvora");
+    db::ConfigureCompanyConnection(Talvora);
+    db::TSQLQuery SQLQuery1("SQLQuery1", &Talvora);
+    db::TDataSetProvider PRepArticulos("PRepArticulos", &SQLQuery1);
+    components.Add(&PRepArticulos);
+    db::TClientDataSet CRepArticulos("CRepArticulos", &components);
+    CRepArticulos.ProviderName = "PRepArticulos";
+
+    // The connect step, with the Params names the window writes.
+    Talvora.Close();
+    Talvora.Params.SetValue("Database", request.server + "/datos/" + request.company + "/talvora.fdb");
+    Talvora.Params.SetValue("User_Name", request.user);
+    Talvora.Params.SetValue("password", request.password);
+    Talvora.Open();
+
+    // The posting run.
+    CRepArticulos.Close();
+    CRepArticulos.SetCommandText(
+        db::PostingStatement(request.startDate, request.endDate, request.prefix));
+    CRepArticulos.Open();
+    const std::size_t rows = CRepArticulos.RecordCount();
+    CRepArticulos.Close();
+    return rows;
+}
+
+} // namespace cli

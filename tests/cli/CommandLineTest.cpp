@@ -1,0 +1,77 @@
+#include "contabilizar-contado/CommandLine.h"
+#include "contabilizar-contado/IsoDate.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using cli::ParseArguments;
+
+TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
+    const cli::Options spaced = ParseArguments({"--servidor", "db1/3051:/srv/t", "--usuario", "ana",
+                                                "--cia", "01", "--desde", "2024-03-01", "--hasta",
+                                                "2024-03-31", "--prefijo", " O'K "});
+    const cli::Options joined = ParseArguments({"--servidor=db1/3051:/srv/t", "--usuario=ana", "--cia=01",
+                                                "--desde=2024-03-01", "--hasta=2024-03-31",
+                                                "--prefijo= O'K "});
+    const cli::Options shortForm =
+        ParseArguments({"-s", "db1/3051:/srv/t", "-u", "ana", "-c", "01", "--desde", "2024-03-01",
+                        "--hasta", "2024-03-31", "-p", " O'K "});
+    for (const cli::Options& o : {spaced, joined, shortForm}) {
+        ASSERT_TRUE(o.server.has_value());
+        EXPECT_EQ(*o.server, "db1/3051:/srv/t");
+        EXPECT_EQ(o.user, "ana");
+        EXPECT_EQ(o.company, "01");
+        EXPECT_EQ(o.startDate, "2024-03-01");
+        EXPECT_EQ(o.endDate, "2024-03-31");
+        EXPECT_EQ(o.prefix, " O'K ");  // kept as typed, blanks and quote included
+        EXPECT_FALSE(o.help);
+    }
+}
+
+TEST(CommandLine, LeavesServerDatesAndPrefixToTheDefaults) {
+    const cli::Options o = ParseArguments({"-u", "ana", "-c", "01"});
+    EXPECT_FALSE(o.server.has_value());
+    EXPECT_EQ(o.startDate, "");
+    EXPECT_EQ(o.endDate, "");
+    EXPECT_EQ(o.prefix, "");
+    // An explicitly empty server is an entry of its own, as an empty line of the list.
+    EXPECT_EQ(ParseArguments({"-u", "ana", "-c", "01", "--servidor="}).server, std::optional<std::string>(""));
+}
+
+TEST(CommandLine, HelpNeedsNothingElse) {
+    for (const char* spelling : {"-h", "--help", "--ayuda"})
+        EXPECT_TRUE(ParseArguments({spelling}).help) << spelling;
+}
+
+TEST(CommandLine, RejectsWhatItCannotUse) {
+    const std::vector<std::vector<std::string>> wrong = {
+        {"-c", "01"},                              // no user
+        {"-u", "ana"},                             // no company
+        {"-u", "ana", "-c", "01", "--prefijo"},    // value missing
+        {"-u", "ana", "-c", "01", "--hora", "3"},  // unknown option
+        {"-u", "ana", "-c", "01", "extra"},        // stray argument
+        {"-u", "ana", "-c", "01", "--clave", "secreta"},
+        {"-u", "ana", "-c", "01", "--password=secreta"},
+    };
+    for (const auto& arguments : wrong) {
+        try {
+            ParseArguments(arguments);
+            ADD_FAILURE() << "accepted: " << testing::PrintToString(arguments);
+        } catch (const cli::UsageError& error) {
+            // The password given on the command line is never repeated back.
+            EXPECT_EQ(std::string(error.what()).find("secreta"), std::string::npos);
+        }
+    }
+}
+
+TEST(IsoDate, AcceptsOnlyRealDatesInIsoForm) {
+    using namespace std::chrono;
+    EXPECT_EQ(cli::ParseIsoDate("2024-02-29"), year_month_day(2024y, February, 29d));
+    EXPECT_EQ(cli::ParseIsoDate("1999-12-31"), year_month_day(1999y, December, 31d));
+    for (const char* bad : {"2023-02-29", "2024-13-01", "2024-00-10", "2024-1-05", "24-01-05",
+                            "05/01/2024", "2024-01-05 ", "2024-01-0x", ""})
+        EXPECT_FALSE(cli::ParseIsoDate(bad).has_value()) << bad;
+}
+
+} // namespace

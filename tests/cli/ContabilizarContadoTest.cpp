@@ -1,0 +1,217 @@
+// The command-line front end as its users run it: a child process against
+// throwaway company databases on the server and on the embedded engine.
+#include "contabilizar-contado/IsoDate.h"
+#include "tests/cli/ChildProcess.h"
+#include "tests/cli/ProgramUnderTest.h"
+#include "tests/cli/TempFolder.h"
+#include "tests/support/FirebirdTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+using testprocess::Environment;
+using testprocess::Result;
+using testsupport::Engine;
+
+const std::string kNothingPosted = "No se pudo contabilizar las facturas.\n";
+
+std::string Program() {
+    return testprocess::ProgramPath("TALVORA_CLI_PROGRAM", TALVORA_CLI_PROGRAM);
+}
+
+// A short date read day, month, year (es_CO: d/MM/yy), as the fixture's
+// procedure reads it; no password and no registry unless a test gives them.
+Environment BaseEnvironment() {
+    return {{"LC_ALL", std::nullopt},      {"LC_TIME", "es_CO.UTF-8"},
+            {"LANG", "C.UTF-8"},           {"TALVORA_CLAVE", std::nullopt},
+            {"TALVORA_REGISTRY", "/nonexistent/registry.reg"}};
+}
+
+std::string IsoDaysAgo(int days) {
+    using namespace std::chrono;
+    const year_month_day date{sys_days(cli::Today()) - std::chrono::days(days)};
+    char text[11];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
+std::string Describe(const Result& r) {
+    return "exit " + std::to_string(r.exitCode) + (r.timedOut ? " (timed out)" : "") +
+           "\nstdout: " + r.out + "\nstderr: " + r.err;
+}
+
+// A company database with the sample invoices and a user granted the role.
+struct Company {
+    explicit Company(Engine engine) : db(engine), user(db) {
+        testsupport::LoadCompanyFixture(db, true);
+        user.GrantRole(db);
+    }
+    std::string Count(const std::string& table, const std::string& where = "") const {
+        return testsupport::QueryRows(db.ConnectionString(),
+                                      "select count(*) from " + table + (where.empty() ? "" : " where " + where))
+            .at(0)
+            .at(0);
+    }
+    std::vector<std::string> Arguments(const std::string& prefix, int fromDaysAgo) const {
+        return {Program(), "--servidor", db.ServerEntry(), "--usuario", user.Name(),
+                "--cia", db.Company(), "--desde", IsoDaysAgo(fromDaysAgo), "--hasta", IsoDaysAgo(0),
+                "--prefijo", prefix};
+    }
+    Environment WithPassword(const std::string& password) const {
+        Environment environment = BaseEnvironment();
+        environment["TALVORA_CLAVE"] = password;
+        return environment;
+    }
+
+    testsupport::ThrowawayDatabase db;
+    testsupport::TestUser user;
+};
+
+class CliPosting : public testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override { TALVORA_REQUIRE_FIREBIRD(); }
+};
+
+TEST_P(CliPosting, PostsOnceThenFindsNothingLeft) {
+    Company company(GetParam());
+    const Result first = testprocess::Run(company.Arguments("FV", 3), company.WithPassword(company.user.Password()));
+    ASSERT_EQ(first.exitCode, 0) << Describe(first);
+    EXPECT_EQ(first.out, "Facturas contabilizadas: 5.\n");
+    // Committed: a separate attachment sees the five cash invoices of FV posted.
+    EXPECT_EQ(company.Count("facturas", "contabilizada = 'S'"), "5");
+    EXPECT_EQ(company.Count("facturas", "contabilizada = 'S' and prefijo = 'FV' and nit = '222222222'"), "5");
+    EXPECT_EQ(company.Count("movimientos"), "10");
+
+    const Result again = testprocess::Run(company.Arguments("FV", 3), company.WithPassword(company.user.Password()));
+    EXPECT_EQ(again.exitCode, 1) << Describe(again);
+    EXPECT_EQ(again.out, kNothingPosted);
+
+    // Today's PV invoices only: the date range reached the procedure as sent.
+    const Result today = testprocess::Run(company.Arguments("PV", 0), company.WithPassword(company.user.Password()));
+    EXPECT_EQ(today.exitCode, 0) << Describe(today);
+    EXPECT_EQ(today.out, "Facturas contabilizadas: 2.\n");
+    for (const Result* r : {&first, &again, &today}) {
+        EXPECT_EQ(r->out.find(company.user.Password()), std::string::npos);
+        EXPECT_EQ(r->err.find(company.user.Password()), std::string::npos);
+    }
+}
+
+TEST_P(CliPosting, MissingDatabaseExitsTwoWithTheServerText) {
+    Company company(GetParam());
+    auto arguments = company.Arguments("FV", 3);
+    arguments[6] = "NOEXISTE";  // the company code
+    const Result r = testprocess::Run(arguments, company.WithPassword(company.user.Password()));
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_NE(r.err.find("SQL Server Error: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(company.db.RootDir() + "/datos/NOEXISTE/talvora.fdb"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_P(CliPosting, ProcedureErrorExitsTwoAndLeavesNothingPosted) {
+    Company company(GetParam());
+    testsupport::ExecuteSql(company.db.ConnectionString(),
+                            {"update configuracion set valor = 'S' where clave = 'FALLAR_CONTABILIZACION'"});
+    const Result r = testprocess::Run(company.Arguments("FV", 3), company.WithPassword(company.user.Password()));
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_NE(r.err.find("La contabilizacion fallo despues de registrar movimientos"), std::string::npos) << r.err;
+    EXPECT_EQ(company.Count("facturas", "contabilizada = 'S'"), "0");
+    EXPECT_EQ(company.Count("movimientos"), "0");
+}
+
+TEST_P(CliPosting, DefaultServerIsTheFirstEntryOfTheInstallationsList) {
+    Company company(GetParam());
+    testprocess::TempFolder folder;
+    Environment environment = company.WithPassword(company.user.Password());
+    environment["TALVORA_REGISTRY"] =
+        folder.WriteInstallation(company.db.ServerEntry() + "\r\nlocalhost:/no/such/server\r\n");
+    auto arguments = company.Arguments("FV", 0);
+    arguments.erase(arguments.begin() + 1, arguments.begin() + 3);  // no --servidor
+    const Result r = testprocess::Run(arguments, environment);
+    EXPECT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_EQ(r.out, "Facturas contabilizadas: 2.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CliPosting, testing::Values(Engine::Server, Engine::Embedded),
+                         [](const auto& info) { return info.param == Engine::Server ? "Server" : "Embedded"; });
+
+TEST(CliServer, WrongPasswordExitsTwoWithoutShowingIt) {
+    TALVORA_REQUIRE_FIREBIRD();
+    Company company(Engine::Server);
+    const std::string wrong = "NoEsLaClave-7";
+    const Result r = testprocess::Run(company.Arguments("FV", 3), company.WithPassword(wrong));
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_NE(r.err.find("SQL Server Error: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(wrong), std::string::npos);
+    EXPECT_EQ(r.out.find(wrong), std::string::npos);
+    EXPECT_EQ(company.Count("facturas", "contabilizada = 'S'"), "0");
+}
+
+TEST(CliServer, AsksForThePasswordOnTheTerminalWithoutEcho) {
+    TALVORA_REQUIRE_FIREBIRD();
+    Company company(Engine::Server);  // the server checks it: a wrong reading cannot pass
+    const Result r = testprocess::RunOnTerminal(company.Arguments("FV", 0), BaseEnvironment(), "Clave: ",
+                                                company.user.Password());
+    EXPECT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_NE(r.out.find("Clave: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Facturas contabilizadas: 2."), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(company.user.Password()), std::string::npos) << "echoed: " << r.out;
+    EXPECT_EQ(r.out.find('*'), std::string::npos) << "no mask either: " << r.out;
+}
+
+TEST(CliStandalone, WithoutPasswordOrTerminalExitsTwo) {
+    const Result r = testprocess::Run({Program(), "-s", "localhost:/x", "-u", "ana", "-c", "01"}, BaseEnvironment());
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_NE(r.err.find("TALVORA_CLAVE"), std::string::npos) << r.err;
+}
+
+TEST(CliStandalone, MissingRegistryKeyExitsTwoWithItsMessage) {
+    Environment environment = BaseEnvironment();
+    environment["TALVORA_CLAVE"] = "x";
+    const Result r = testprocess::Run({Program(), "-u", "ana", "-c", "01"}, environment);
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_EQ(r.err, "No se encontró la Clave HKEY_LOCAL_MACHINE\\Software\\KVT\\Talvora2018\\Directorio\n");
+}
+
+TEST(CliStandalone, EmptyServerListExitsTwo) {
+    testprocess::TempFolder folder;
+    Environment environment = BaseEnvironment();
+    environment["TALVORA_CLAVE"] = "x";
+    environment["TALVORA_REGISTRY"] = folder.WriteInstallation("");
+    const Result r = testprocess::Run({Program(), "-u", "ana", "-c", "01"}, environment);
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_NE(r.err.find(folder.Path() + "/SERVIDORES.cfg"), std::string::npos) << r.err;
+}
+
+TEST(CliStandalone, UsageErrorsAndHelp) {
+    const Result help = testprocess::Run({Program(), "--help"}, BaseEnvironment());
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.starts_with("Uso: contabilizar-contado --usuario USUARIO --cia COMPAÑÍA")) << help.out;
+    EXPECT_NE(help.out.find("código de la compañía"), std::string::npos);  // UTF-8 on the terminal
+
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"-u", "ana"}, "Falta la compañía (--cia)."},
+        {{"-u", "ana", "-c", "01", "--clave", "s3creta"}, "La clave no se da en la línea de órdenes"},
+        {{"-s", "x", "-u", "ana", "-c", "01", "--desde", "2024-02-30"},
+         "La fecha '2024-02-30' no es válida: escríbala como AAAA-MM-DD."},
+    };
+    Environment environment = BaseEnvironment();
+    environment["TALVORA_CLAVE"] = "x";
+    for (const Case& c : cases) {
+        std::vector<std::string> argv{Program()};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const Result r = testprocess::Run(argv, environment);
+        EXPECT_EQ(r.exitCode, 2) << Describe(r);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("s3creta"), std::string::npos);
+    }
+}
+
+} // namespace
