@@ -1,0 +1,36 @@
+// The control of the scripted driver module: which calls it answers with which
+// result code and message, and the log of every call it received, one line a
+// call ("connection.connect(\"db\", \"user\", \"password\")").
+#pragma once
+
+#include "db/DriverInterface.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace scripted {
+
+struct Answer {
+    db::SQLResult code = db::SQL_SUCCESS;
+    std::string message;  // the failed object's message; empty: it has none
+};
+
+struct Script {
+    // Keyed by the call's name without its object: "getSQLDriverINTERBASE",
+    // "getSQLConnection", "connect", "getSQLMetaData", "getErrorMessageLen",
+    // "getErrorMessage". Calls without an answer succeed.
+    std::map<std::string, Answer> answers;
+    std::int32_t maxActiveComm = 0;
+
+    std::vector<std::string> calls;
+    int liveObjects = 0;  // created and not yet released
+
+    void Reset() { *this = Script(); }
+};
+
+} // namespace scripted
+
+// Resolved by the tests with dlsym on the loaded module.
+extern "C" scripted::Script* scriptedDriverScript();
+inline constexpr const char* kScriptFunc = "scriptedDriverScript";
