@@ -17,3 +17,14 @@ for preset in debug sanitize; do
   echo "=== ${preset} tests ==="
   ctest --preset "$preset" -j "$jobs" --timeout 300
 done
+
+# The parsers of outside input, each fuzzed for a bounded time from its seed
+# corpus; new inputs go to a scratch folder, not into the repository.
+echo "=== fuzz ==="
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs" --target HiveFuzzer ServerLinesFuzzer
+for fuzzer in HiveFuzzer:hive ServerLinesFuzzer:lines; do
+  scratch=$(mktemp -d)
+  build/fuzz/bin/"${fuzzer%%:*}" -max_total_time=20 "$scratch" "config/fuzz/corpus/${fuzzer##*:}"
+  rm -rf "$scratch"
+done
