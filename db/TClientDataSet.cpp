@@ -1,16 +1,47 @@
 #include "db/TClientDataSet.h"
 
 #include "common/Exception.h"
+#include "db/MarkerScan.h"
+#include "db/TDataSetProvider.h"
 
 namespace db {
-// Placeholder until the result path is built.
-class RowStore {};
+
 TClientDataSet::TClientDataSet(std::string name, const ComponentOwner* owner)
     : Component(std::move(name)), owner_(owner) {}
-TClientDataSet::~TClientDataSet() = default;
-void TClientDataSet::SetCommandText(const std::string& text) { commandText_ = text; }
-void TClientDataSet::Open() { throw common::EDatabaseError("not built yet"); }
-void TClientDataSet::Close() { rows_.reset(); }
-bool TClientDataSet::Active() const { return rows_ != nullptr; }
-bool TClientDataSet::IsEmpty() const { return true; }
+
+TClientDataSet::~TClientDataSet() { Close(); }
+
+void TClientDataSet::SetCommandText(const std::string& text) {
+    if (text == commandText_) return;
+    commandText_ = text;
+    paramNames_ = ScanParamMarkers(commandText_);
+}
+
+void TClientDataSet::Open() {
+    if (Active()) return;
+    Component* component = owner_ ? owner_->FindComponent(ProviderName) : nullptr;
+    provider_ = dynamic_cast<TDataSetProvider*>(component);
+    if (!provider_) throw common::EDatabaseError("Missing data provider or data packet");
+    try {
+        rows_ = std::make_unique<RowStore>(
+            provider_->GetRecords(PacketRecords, commandText_, paramNames_));
+    } catch (...) {
+        endProviderLink();
+        throw;
+    }
+}
+
+void TClientDataSet::Close() {
+    if (!Active()) return;
+    rows_.reset();
+    endProviderLink();
+}
+
+bool TClientDataSet::IsEmpty() const { return !rows_ || rows_->RecordCount() == 0; }
+
+void TClientDataSet::endProviderLink() {
+    if (provider_) provider_->Reset();
+    provider_ = nullptr;
+}
+
 } // namespace db

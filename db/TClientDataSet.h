@@ -2,6 +2,7 @@
 #pragma once
 
 #include "db/Component.h"
+#include "db/RowStore.h"
 
 #include <memory>
 #include <string>
@@ -9,29 +10,41 @@
 
 namespace db {
 
-class RowStore;
+class TDataSetProvider;
 
 class TClientDataSet : public Component {
 public:
     TClientDataSet(std::string name, const ComponentOwner* owner);
     ~TClientDataSet() override;
+    TClientDataSet(const TClientDataSet&) = delete;
+    TClientDataSet& operator=(const TClientDataSet&) = delete;
 
+    // The owner's component of this name is the provider.
     std::string ProviderName;
     int PacketRecords = -1;
 
+    // A text that differs from the one held rebuilds the parameters from its markers.
     void SetCommandText(const std::string& text);
     const std::string& CommandText() const { return commandText_; }
     const std::vector<std::string>& ParamNames() const { return paramNames_; }
 
+    // Asks the provider for every row; does nothing when already open.
     void Open();
+    // Drops the rows and sends the provider a reset; nothing when closed.
     void Close();
-    bool Active() const;
+    bool Active() const { return rows_ != nullptr; }
     bool IsEmpty() const;
 
+    // The rows of an open dataset; null while closed.
+    RowStore* Rows() const { return rows_.get(); }
+
 private:
+    void endProviderLink();
+
     const ComponentOwner* owner_;
     std::string commandText_;
     std::vector<std::string> paramNames_;
+    TDataSetProvider* provider_ = nullptr;
     std::unique_ptr<RowStore> rows_;
 };
 

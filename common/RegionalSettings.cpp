@@ -1,0 +1,130 @@
+#include "common/RegionalSettings.h"
+
+#include "common/AnsiText.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLocale>
+#include <optional>
+
+namespace common {
+namespace {
+
+bool isQtDateField(QChar c) { return c == u'd' || c == u'M' || c == u'y'; }
+
+std::string ansi(const QString& text) { return utf8ToAnsi(text.toStdString()); }
+
+// Quotes `text` with a quote character it does not contain.
+void appendLiteral(QString& picture, const QString& text) {
+    const QChar quote = text.contains(u'"') ? u'\'' : u'"';
+    picture += quote;
+    picture += text;
+    picture += quote;
+}
+
+std::optional<DateSettings>& current() {
+    static std::optional<DateSettings> settings;
+    return settings;
+}
+
+class LocaleChangeWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::LocaleChange)
+            ReloadRegionalSettings();
+        return false;
+    }
+};
+
+} // namespace
+
+std::string PictureFromQtFormat(const QString& qtFormat) {
+    QString picture;
+    qsizetype i = 0;
+    while (i < qtFormat.size()) {
+        const QChar c = qtFormat[i];
+        if (c == u'\'') {
+            // Qt quotes with ' and writes a quote itself as ''.
+            if (i + 1 < qtFormat.size() && qtFormat[i + 1] == u'\'') {
+                appendLiteral(picture, QStringLiteral("'"));
+                i += 2;
+                continue;
+            }
+            QString text;
+            ++i;
+            while (i < qtFormat.size()) {
+                if (qtFormat[i] == u'\'') {
+                    if (i + 1 < qtFormat.size() && qtFormat[i + 1] == u'\'') {
+                        text += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text += qtFormat[i++];
+            }
+            if (!text.isEmpty()) appendLiteral(picture, text);
+        } else if (isQtDateField(c)) {
+            picture += c == u'M' ? u'm' : c;
+            ++i;
+        } else if (c.isLetter() || c == u'"') {
+            appendLiteral(picture, QString(c));
+            ++i;
+        } else {
+            picture += c;
+            ++i;
+        }
+    }
+    return ansi(picture);
+}
+
+char SeparatorFromQtFormat(const QString& qtFormat) {
+    // Skip the first field, then take what stands before the next one.
+    qsizetype i = 0;
+    while (i < qtFormat.size() && !isQtDateField(qtFormat[i])) ++i;
+    const QChar field = i < qtFormat.size() ? qtFormat[i] : QChar();
+    while (i < qtFormat.size() && qtFormat[i] == field) ++i;
+    const qsizetype start = i;
+    while (i < qtFormat.size() && !isQtDateField(qtFormat[i])) ++i;
+    if (i == qtFormat.size()) return '/';
+    const std::string separator = ansi(qtFormat.mid(start, i - start));
+    return separator.size() == 1 && separator[0] != '\'' ? separator[0] : '/';
+}
+
+DateSettings DateSettingsFromLocale(const QLocale& locale) {
+    DateSettings settings;
+    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+    if (!shortFormat.isEmpty()) settings.ShortDateFormat = PictureFromQtFormat(shortFormat);
+    const QString longFormat = locale.dateFormat(QLocale::LongFormat);
+    if (!longFormat.isEmpty()) settings.LongDateFormat = PictureFromQtFormat(longFormat);
+    settings.DateSeparator = SeparatorFromQtFormat(shortFormat);
+    for (int day = 0; day < 7; ++day) {
+        const int qtDay = day == 0 ? 7 : day;  // Qt counts Monday = 1 ... Sunday = 7
+        settings.ShortDayNames[day] = ansi(locale.dayName(qtDay, QLocale::ShortFormat));
+        settings.LongDayNames[day] = ansi(locale.dayName(qtDay, QLocale::LongFormat));
+    }
+    for (int month = 0; month < 12; ++month) {
+        settings.ShortMonthNames[month] = ansi(locale.monthName(month + 1, QLocale::ShortFormat));
+        settings.LongMonthNames[month] = ansi(locale.monthName(month + 1, QLocale::LongFormat));
+    }
+    return settings;
+}
+
+const DateSettings& RegionalSettings() {
+    if (!current()) ReloadRegionalSettings();
+    return *current();
+}
+
+void ReloadRegionalSettings() { current() = DateSettingsFromLocale(QLocale::system()); }
+
+void SetRegionalSettings(DateSettings settings) { current() = std::move(settings); }
+
+void WatchLocaleChanges(QCoreApplication& application) {
+    application.installEventFilter(new LocaleChangeWatcher(&application));
+}
+
+} // namespace common

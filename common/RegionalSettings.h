@@ -1,0 +1,33 @@
+// The user's regional date settings, as the date pictures of common/ShortDate
+// expect them: read from the system locale at start-up and again whenever the
+// application is told the locale changed.
+#pragma once
+
+#include "common/ShortDate.h"
+
+class QCoreApplication;
+class QLocale;
+class QString;
+
+namespace common {
+
+// A Qt date format as a date picture: d, M, y become d, m, y; quoted text stays
+// quoted; any other letter is quoted so it is written as itself. 8-bit text.
+std::string PictureFromQtFormat(const QString& qtFormat);
+
+// The character between the first two date fields of a Qt date format; "/"
+// when there is none or it is longer than one character.
+char SeparatorFromQtFormat(const QString& qtFormat);
+
+DateSettings DateSettingsFromLocale(const QLocale& locale);
+
+// The settings in force; read from QLocale::system() on first use.
+const DateSettings& RegionalSettings();
+void ReloadRegionalSettings();
+// Puts `settings` in force until the next reload.
+void SetRegionalSettings(DateSettings settings);
+
+// Rereads the settings whenever `application` receives QEvent::LocaleChange.
+void WatchLocaleChanges(QCoreApplication& application);
+
+} // namespace common
