@@ -2,6 +2,7 @@
 
 #include "db/Component.h"
 #include "db/PostingStatement.h"
+#include "db/RowStore.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSetProvider.h"
 #include "db/TSQLConnection.h"
@@ -32,7 +33,7 @@ std::size_t RunPosting(const PostingRequest& request) {
     CRepArticulos.SetCommandText(
         db::PostingStatement(request.startDate, request.endDate, request.prefix));
     CRepArticulos.Open();
-    const std::size_t rows = CRepArticulos.RecordCount();
+    const std::size_t rows = CRepArticulos.IsEmpty() ? 0 : CRepArticulos.Rows()->RecordCount();
     CRepArticulos.Close();
     return rows;
 }
