@@ -3,30 +3,71 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 #include <exception>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
-class QWidget;
+// The show command the process was started with; on this platform the
+// options --maximized and --minimized stand for the commands 3 and 7.
+enum class ShowCommand { Normal = 1, Maximized = 3, MinimizedNoActivate = 7 };
+ShowCommand ShowCommandFromArguments(const QStringList& arguments);
 
 class Application : public QApplication {
     Q_OBJECT
 
 public:
     Application(int& argc, char** argv);
+    ~Application() override;
 
     void Initialize();
     std::string Title;  // 8-bit Windows-1252 text
+
+    // Constructs the window, stores it in `reference`, runs its creation
+    // handler under a catch-all of its own (an error is shown before the
+    // window is), then makes it the main window if there is none yet.
+    template <class TForm, class TReference>
+    void CreateForm(TReference*& reference);
 
     // Sends every exception that escapes an event handler to HandleException.
     bool notify(QObject* receiver, QEvent* event) override;
     void HandleException(std::exception_ptr error, QObject* sender);
     void ShowException(const std::string& message);
 
+    // Shows the main window as the show command says, runs the event loop
+    // until Terminate, then destroys the windows. Always returns 0.
     int Run();
     void Terminate();
+
+    QWidget* MainForm() const { return mainForm_; }
+    ::ShowCommand ShowCommand() const { return showCommand_; }
+
+private:
+    void AddForm(QWidget* form, std::function<void()> clearReference);
+    void DestroyForms();
+
+    ::ShowCommand showCommand_ = ShowCommand::Normal;
+    bool terminated_ = false;
+    QPointer<QWidget> mainForm_;
+    std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> forms_;
 };
 
 extern Application* theApplication;
 
+// Runs one event handler: an exception escaping it goes to the application's
+// HandleException and never unwinds through Qt. Returns false when one did.
+bool RunHandler(QObject* sender, const std::function<void()>& handler);
+
 // The information message box: caption the application title, no icon, "OK".
 void ShowMessage(const std::string& text);
+
+template <class TForm, class TReference>
+void Application::CreateForm(TReference*& reference) {
+    auto* form = new TForm();
+    reference = form;
+    RunHandler(form, [form] { form->FormCreate(); });
+    AddForm(form, [&reference] { reference = nullptr; });
+}

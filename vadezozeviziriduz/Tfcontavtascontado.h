@@ -18,6 +18,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QStyle;
 class QToolButton;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -84,8 +85,28 @@ public:
     // company code now on screen.
     bool ConnectionMatchesFields() const;
 
+signals:
+    // The focus left Cia for another control of this window (Tab, Shift+Tab
+    // or a click); CiaExit is connected to it.
+    void CiaLeft();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void CreateControls();
+    void SetTabOrder();
+    void WireHandlers();
+    void PlaceBands();
+    void PlaceOnDesktop();
+    bool IsKeyForThisWindow(const QObject* receiver) const;
+
     std::vector<std::string> Lista;
+    QStyle* classicStyle_ = nullptr;
+    bool placed_ = false;
 };
 
 // The one instance, set by Application::CreateForm.

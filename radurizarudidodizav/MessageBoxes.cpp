@@ -1,0 +1,80 @@
+#include "radurizarudidodizav/MessageBoxes.h"
+
+#include "common/AnsiText.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+QString FromAnsi(const std::string& text) { return QString::fromStdString(common::ansiToUtf8(text)); }
+
+class InformationBox : public QMessageBox {
+public:
+    InformationBox(const std::string& caption, const std::string& text)
+        : QMessageBox(QMessageBox::NoIcon, FromAnsi(caption), FromAnsi(text)),
+          clipboardText_(InformationBoxClipboardText(caption, text)) {
+        setTextFormat(Qt::PlainText);
+        QPushButton* ok = addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        setDefaultButton(ok);
+        setEscapeButton(ok);
+        setWindowModality(Qt::ApplicationModal);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+        if (event->key() == Qt::Key_C && held == Qt::ControlModifier) {
+            QApplication::beep();
+            QApplication::clipboard()->setText(FromAnsi(clipboardText_));
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);  // sizes the box to its text
+        QWidget* active = QApplication::activeWindow();
+        QScreen* screen = active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
+        if (screen == nullptr)
+            return;
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->geometry().center());
+        move(frame.topLeft());
+    }
+
+private:
+    std::string clipboardText_;
+};
+
+} // namespace
+
+std::string ErrorBoxText(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + ".";
+    return message;
+}
+
+std::string InformationBoxClipboardText(const std::string& caption, const std::string& text) {
+    const std::string rule(27, '-');
+    std::string copy;
+    for (const std::string& line : {rule, caption, rule, text, rule, std::string("OK   "), rule})
+        copy += line + "\r\n";
+    return copy;
+}
+
+void ShowErrorBox(const std::string& caption, const std::string& text) {
+    QMessageBox box(QMessageBox::Critical, FromAnsi(caption), FromAnsi(text), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void ShowInformationBox(const std::string& caption, const std::string& text) {
+    InformationBox box(caption, text);
+    box.exec();
+}

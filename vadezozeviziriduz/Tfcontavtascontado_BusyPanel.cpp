@@ -1,0 +1,18 @@
+#include "vadezozeviziriduz/Tfcontavtascontado.h"
+
+#include "common/AnsiText.h"
+
+#include <QLabel>
+
+void Tfcontavtascontado::ShowBusyPanel(const std::string& text) {
+    Panel5->setText(QString::fromStdString(common::ansiToUtf8(text)));
+    Panel5->show();
+    RepaintSynchronously();
+}
+
+void Tfcontavtascontado::HideBusyPanel() { Panel5->hide(); }
+
+// The caller is about to block the thread in a database call: paint now, as
+// nothing else will until it returns. Never processEvents(): that would run
+// other handlers in the middle of this one.
+void Tfcontavtascontado::RepaintSynchronously() { repaint(); }

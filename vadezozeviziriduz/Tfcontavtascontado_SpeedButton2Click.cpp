@@ -1,0 +1,3 @@
+#include "vadezozeviziriduz/Tfcontavtascontado.h"
+
+void Tfcontavtascontado::SpeedButton2Click() { close(); }
