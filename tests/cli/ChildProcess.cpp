@@ -218,15 +218,15 @@ std::string Background::Output() const {
     return text.str();
 }
 
-bool OnPath(const std::string& program) {
+std::optional<std::string> FindOnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::istringstream folders(path ? path : "");
     std::string folder;
     while (std::getline(folders, folder, ':')) {
         const std::string candidate = folder + "/" + program;
-        if (access(candidate.c_str(), X_OK) == 0) return true;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace testprocess

@@ -55,7 +55,7 @@ private:
     std::string logPath_;
 };
 
-// True when `program` is found on PATH.
-bool OnPath(const std::string& program);
+// The full path of `program` on PATH; nothing when it is not there.
+std::optional<std::string> FindOnPath(const std::string& program);
 
 } // namespace testprocess

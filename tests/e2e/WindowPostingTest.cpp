@@ -1,0 +1,101 @@
+// The program as a user runs it: its window on a display of its own, its own
+// registry hive and server list pointing at a throwaway database on the
+// server, credentials typed with xdotool, Tab out of the company field, F2.
+#include "tests/cli/ChildProcess.h"
+#include "tests/cli/ProgramUnderTest.h"
+#include "tests/cli/TempFolder.h"
+#include "tests/e2e/VirtualDisplay.h"
+#include "tests/support/FirebirdTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Program() {
+    return testprocess::ProgramPath("TALVORA_E2E_PROGRAM", TALVORA_WINDOW_PROGRAM);
+}
+
+class WindowEndToEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        TALVORA_REQUIRE_FIREBIRD();
+        xvfb_ = testprocess::FindOnPath("Xvfb");
+        xdotool_ = testprocess::FindOnPath("xdotool");
+        if (!xvfb_ || !xdotool_) {
+            const char* why = "Xvfb or xdotool is not installed";
+            if (testsupport::RunningUnderCi()) FAIL() << why;
+            GTEST_SKIP() << why << " (a failure when CI=true)";
+        }
+    }
+
+    void Keys(const e2e::VirtualDisplay& display, const std::vector<std::string>& keys) {
+        std::vector<std::string> arguments{"key", "--delay", "150"};
+        arguments.insert(arguments.end(), keys.begin(), keys.end());
+        const auto r = display.Xdotool(arguments);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    void Type(const e2e::VirtualDisplay& display, const std::string& text) {
+        const auto r = display.Xdotool({"type", "--delay", "60", text});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+
+    std::optional<std::string> xvfb_;
+    std::optional<std::string> xdotool_;
+};
+
+TEST_F(WindowEndToEnd, CredentialsTabAndF2PostAndEndWithCodeZero) {
+    testsupport::ThrowawayDatabase db;
+    testsupport::TestUser user(db);
+    testsupport::LoadCompanyFixture(db, true);
+    user.GrantRole(db);
+    testprocess::TempFolder installation;
+    const std::string hive = installation.WriteInstallation(db.ServerEntry() + "\r\n");
+
+    e2e::VirtualDisplay display(*xvfb_, *xdotool_);
+    testprocess::Background window({Program()}, {{"DISPLAY", display.Name()},
+                                                  {"TALVORA_REGISTRY", hive},
+                                                  {"QT_QPA_PLATFORM", std::nullopt},
+                                                  {"LC_ALL", std::nullopt},
+                                                  {"LC_TIME", "es_CO.UTF-8"},
+                                                  {"LANG", "C.UTF-8"}});
+    const auto id = display.WaitForWindow(window.Pid(), 30);
+    ASSERT_TRUE(id.has_value()) << "no window appeared\n" << window.Output();
+    ASSERT_EQ(display.Xdotool({"windowfocus", "--sync", *id}).exitCode, 0);
+
+    // The focus starts in the start date. The prefix first (Tab: the prefix
+    // comes next in tab order), then back round to the user name.
+    Keys(display, {"Tab"});
+    Type(display, "FV");
+    Keys(display, {"Tab", "Tab", "Tab"});  // end date, server list, user name
+    Type(display, user.Name());
+    Keys(display, {"Tab"});
+    Type(display, user.Password());
+    Keys(display, {"Tab"});
+    Type(display, db.Company());
+    Keys(display, {"Tab"});  // leaving the company field opens its database
+    Keys(display, {"F2"});   // waits in the queue until the connection is made
+
+    const auto exitCode = window.Wait(60s);
+    if (exitCode != 0) {
+        const std::string shot = ::testing::TempDir() + "talvora-e2e-failure.png";
+        display.Screenshot(shot);
+        ADD_FAILURE() << "the window did not end with code 0 (screenshot " << shot << ")\n" << window.Output();
+        return;
+    }
+
+    // Today's two cash invoices of FV, posted and committed.
+    const auto posted = testsupport::QueryRows(
+        db.ConnectionString(), "select f.prefijo, f.numero from facturas f where f.contabilizada = 'S' "
+                               "order by f.numero");
+    EXPECT_EQ(posted, (testsupport::Rows{{"FV", "1006"}, {"FV", "1007"}}));
+    const auto entries = testsupport::QueryRows(
+        db.ConnectionString(), "select c.numero, sum(m.debito), sum(m.credito) from comprobantes c "
+                               "join movimientos m on m.comprobante = c.id group by c.numero order by c.numero");
+    EXPECT_EQ(entries, (testsupport::Rows{{"1006", "72800.00", "72800.00"}, {"1007", "5400.00", "5400.00"}}));
+}
+
+} // namespace
