@@ -1,8 +1,23 @@
 #include "db/DriverLibrary.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 namespace db {
+
+#ifdef _WIN32
+
+void* LoadDriverLibrary(const std::string& name) { return LoadLibraryA(name.c_str()); }
+
+GetDriverFunc FindDriverFunc(void* library, const std::string& name) {
+    return reinterpret_cast<GetDriverFunc>(
+        GetProcAddress(static_cast<HMODULE>(library), name.c_str()));
+}
+
+#else
 
 void* LoadDriverLibrary(const std::string& name) {
     return dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -11,5 +26,7 @@ void* LoadDriverLibrary(const std::string& name) {
 GetDriverFunc FindDriverFunc(void* library, const std::string& name) {
     return reinterpret_cast<GetDriverFunc>(dlsym(library, name.c_str()));
 }
+
+#endif
 
 } // namespace db

@@ -218,9 +218,14 @@ void TSQLConnection::RaiseError(SQLResult code, ISQLErrorSource* source) {
 void ConfigureCompanyConnection(TSQLConnection& connection) {
     connection.ConnectionName = "Talvora";
     connection.DriverName = "Interbase";
+#ifdef _WIN32
+    connection.LibraryName = "dbexpint.dll";
+    connection.VendorLib = "GDS32.DLL";
+#else
     connection.LibraryName = "libdbexpint.so";
-    connection.GetDriverFunc = "getSQLDriverINTERBASE";
     connection.VendorLib = "libfbclient.so.2";
+#endif
+    connection.GetDriverFunc = "getSQLDriverINTERBASE";
     connection.LoginPrompt = false;
     connection.KeepConnection = true;
     connection.LoadParamsOnConnect = false;
