@@ -1,4 +1,50 @@
+// The posting run: the company database posts the invoices of the date range
+// and prefix on screen; the window closes once the run completes.
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
-// Placeholder until the posting run is built.
-void Tfcontavtascontado::SpeedButton3Click() {}
+#include "common/AnsiText.h"
+#include "common/RegionalSettings.h"
+#include "db/PostingStatement.h"
+#include "radurizarudidodizav/Application.h"
+#include "vadezozeviziriduz/BusyPanelGuard.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace {
+
+std::string ShortDateText(const QDate& date) {
+    const std::chrono::year_month_day day{std::chrono::year(date.year()),
+                                          std::chrono::month(static_cast<unsigned>(date.month())),
+                                          std::chrono::day(static_cast<unsigned>(date.day()))};
+    return common::ShortDateText(day, common::RegionalSettings());
+}
+
+} // namespace
+
+void Tfcontavtascontado::SpeedButton3Click() {
+    const QDate startDate = EFecIni->date();
+    const QDate endDate = EFecFin->date();
+    if (Talvora.Connected() && !ConnectionMatchesFields()) {
+        // Another company, server or user is on screen than the open
+        // connection was made with: post into the company shown, or nowhere.
+        ConnectToCompany();
+        EFecIni->setDate(startDate);  // the reconnect set them to today
+        EFecFin->setDate(endDate);
+    }
+
+    // Hidden again also when the run ends by an error.
+    BusyPanelGuard busy(*this, "Generando informe. espere un momento...");
+    const std::string statement =
+        db::PostingStatement(ShortDateText(startDate), ShortDateText(endDate),
+                             common::utf8ToAnsi(Pref->text().toStdString()));
+    CRepArticulos.Close();
+    CRepArticulos.SetCommandText(statement);
+    CRepArticulos.Open();
+    HideBusyPanel();
+    RepaintSynchronously();
+    if (CRepArticulos.IsEmpty()) ShowMessage("No se pudo contabilizar las facturas.");
+    CRepArticulos.Close();
+    close();
+}
