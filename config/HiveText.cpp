@@ -66,11 +66,14 @@ bool IsValidUtf8(std::string_view text) {
             ++i;
             continue;
         } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, cp = lead & 0x1F;
+            length = 2;
+            cp = lead & 0x1F;
         } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, cp = lead & 0x0F;
+            length = 3;
+            cp = lead & 0x0F;
         } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, cp = lead & 0x07;
+            length = 4;
+            cp = lead & 0x07;
         } else {
             return false;
         }

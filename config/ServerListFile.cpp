@@ -22,7 +22,7 @@ std::string ServerListPath(const std::string& directory) {
 std::optional<std::string> ReadFileExclusively(const std::string& path) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    if (file == INVALID_HANDLE_VALUE || file == nullptr) return std::nullopt;
     const DWORD size = SetFilePointer(file, 0, nullptr, FILE_END);
     SetFilePointer(file, 0, nullptr, FILE_BEGIN);
     std::string bytes(size == INVALID_SET_FILE_POINTER ? 0 : size, '\0');

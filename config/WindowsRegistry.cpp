@@ -19,7 +19,7 @@ public:
         DWORD size = 0;
         if (RegQueryValueExA(key_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
             return std::nullopt;
-        return ValueInfo{type, size};
+        return ValueInfo{static_cast<RegType>(type), static_cast<std::uint32_t>(size)};
     }
 
     bool ReadValue(const std::string& name, std::string& buffer, RegType& type) override {
@@ -29,7 +29,7 @@ public:
                              reinterpret_cast<BYTE*>(buffer.data()), &size) != ERROR_SUCCESS)
             return false;
         buffer.resize(size);
-        type = read;
+        type = static_cast<RegType>(read);
         return true;
     }
 
