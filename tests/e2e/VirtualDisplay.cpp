@@ -19,7 +19,14 @@ VirtualDisplay::VirtualDisplay(const std::string& xvfb, std::string xdotool) : x
             testprocess::Environment{});
         for (int i = 0; i < 100 && server->Running() && !std::filesystem::exists(socket); ++i)
             std::this_thread::sleep_for(50ms);
-        if (server->Running() && std::filesystem::exists(socket)) {
+        // Ours only if it still runs once a client got through: a server
+        // started at the same moment by someone else may hold the number.
+        bool answers = false;
+        for (int i = 0; i < 50 && server->Running() && !answers; ++i) {
+            answers = testprocess::Run({xdotool_, "getdisplaygeometry"}, {{"DISPLAY", name}}, 5s).exitCode == 0;
+            if (!answers) std::this_thread::sleep_for(100ms);
+        }
+        if (answers && server->Running()) {
             name_ = name;
             server_ = std::move(server);
             return;
