@@ -1,5 +1,7 @@
 #include "ScriptedConnection.h"
 
+#include "db/TSQLQuery.h"
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -153,6 +155,21 @@ TEST_F(ScriptedConnection, CloseRunsTheDisconnectSequenceAndKeepsParams) {
     connection->Open();  // reconnect from the start
     EXPECT_EQ(script->calls.front(), "getSQLDriverINTERBASE(\"libfbclient.so.2\", \"\")");
     EXPECT_TRUE(connection->Connected());
+}
+
+TEST_F(ScriptedConnection, CloseClosesTheQueriesOnItFirst) {
+    db::TSQLQuery query("SQLQuery1", connection.get());
+    db::TSQLQuery closedQuery("Other", connection.get());
+    query.SetSQLText("select * from t");
+    query.Open();  // opens the connection by itself
+    ASSERT_TRUE(query.Active());
+    script->calls.clear();
+    connection->Close();
+    const Calls expected = {"cursor.release",   "command.close",         "command.release",
+                            "metadata.release", "connection.disconnect", "connection.release",
+                            "driver.release"};
+    EXPECT_EQ(script->calls, expected);
+    EXPECT_FALSE(query.Active());
 }
 
 TEST_F(ScriptedConnection, DestructionDisconnects) {

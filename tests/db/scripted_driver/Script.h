@@ -18,8 +18,9 @@ struct Answer {
 
 struct Script {
     // Keyed by the call's name without its object: "getSQLDriverINTERBASE",
-    // "getSQLConnection", "connect", "getSQLMetaData", "getErrorMessageLen",
-    // "getErrorMessage". Calls without an answer succeed.
+    // "getSQLConnection", "connect", "getSQLMetaData", "getSQLCommand",
+    // "prepare", "execute", "getErrorMessageLen", "getErrorMessage". Calls
+    // without an answer succeed; a cursor has no rows.
     std::map<std::string, Answer> answers;
     std::int32_t maxActiveComm = 0;
 

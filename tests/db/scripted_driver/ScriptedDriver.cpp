@@ -114,6 +114,58 @@ public:
     }
 };
 
+// A result without rows; its columns cannot be described.
+class Cursor final : public Object<ISQLCursor> {
+public:
+    Cursor() : Object("cursor") {}
+    SQLResult getColumnCount(std::uint16_t* count) override {
+        *count = 0;
+        return SQL_SUCCESS;
+    }
+    SQLResult getColumnName(std::uint16_t, const char**) override { return DBXERR_NOTSUPPORTED; }
+    SQLResult getColumnType(std::uint16_t, TFieldType*) override { return DBXERR_NOTSUPPORTED; }
+    SQLResult getColumnLength(std::uint16_t, std::uint32_t*) override { return DBXERR_NOTSUPPORTED; }
+    SQLResult getColumnScale(std::uint16_t, std::int16_t*) override { return DBXERR_NOTSUPPORTED; }
+    SQLResult isNullable(std::uint16_t, bool*) override { return DBXERR_NOTSUPPORTED; }
+    SQLResult next() override {
+        Record(name_ + ".next");
+        return DBXERR_EOF;
+    }
+    SQLResult getString(std::uint16_t, char*, bool*) override { return DBXERR_NOTSUPPORTED; }
+    SQLResult getShort(std::uint16_t, std::int16_t*, bool*) override { return DBXERR_NOTSUPPORTED; }
+    SQLResult getLong(std::uint16_t, std::int32_t*, bool*) override { return DBXERR_NOTSUPPORTED; }
+    SQLResult getInt64(std::uint16_t, std::int64_t*, bool*) override { return DBXERR_NOTSUPPORTED; }
+    SQLResult getDouble(std::uint16_t, double*, bool*) override { return DBXERR_NOTSUPPORTED; }
+    SQLResult getTimeStamp(std::uint16_t, SQLTimeStamp*, bool*) override {
+        return DBXERR_NOTSUPPORTED;
+    }
+    SQLResult getBlobSize(std::uint16_t, std::uint32_t*, bool*) override {
+        return DBXERR_NOTSUPPORTED;
+    }
+    SQLResult getBlob(std::uint16_t, void*, bool*, std::uint32_t) override {
+        return DBXERR_NOTSUPPORTED;
+    }
+};
+
+class Command final : public Object<ISQLCommand> {
+public:
+    Command() : Object("command") {}
+    SQLResult prepare(const char* sql, std::uint16_t paramCount) override {
+        Record(name_ + ".prepare(" + Quoted(sql) + ", " + std::to_string(paramCount) + ")");
+        return Answer(*this, "prepare");
+    }
+    SQLResult execute(ISQLCursor** cursor) override {
+        Record(name_ + ".execute");
+        const SQLResult code = Answer(*this, "execute");
+        *cursor = code == SQL_SUCCESS ? new Cursor : nullptr;
+        return code;
+    }
+    SQLResult close() override {
+        Record(name_ + ".close");
+        return SQL_SUCCESS;
+    }
+};
+
 class Connection final : public Object<ISQLConnection> {
 public:
     Connection() : Object("connection") {}
@@ -128,8 +180,9 @@ public:
     }
     SQLResult getSQLCommand(ISQLCommand** command) override {
         Record(name_ + ".getSQLCommand");
-        *command = nullptr;
-        return DBXERR_NOTSUPPORTED;
+        const SQLResult code = Answer(*this, "getSQLCommand");
+        *command = code == SQL_SUCCESS ? new Command : nullptr;
+        return code;
     }
     SQLResult getSQLMetaData(ISQLMetaData** metaData) override {
         Record(name_ + ".getSQLMetaData");
