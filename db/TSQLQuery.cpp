@@ -1,6 +1,7 @@
 #include "db/TSQLQuery.h"
 
 #include "common/Exception.h"
+#include "db/LostConnection.h"
 #include "db/MarkerScan.h"
 #include "db/TSQLConnection.h"
 
@@ -75,7 +76,17 @@ void TSQLQuery::Close() {
 }
 
 void TSQLQuery::RaiseError(SQLResult code, ISQLErrorSource* source) {
-    SQLConnection->RaiseError(code, source);
+    try {
+        SQLConnection->RaiseError(code, source);
+    } catch (const common::EDatabaseError&) {
+        // A dead attachment would fail every later statement: close it, so
+        // the next open connects again (the text is composed by now).
+        if (IsLostConnection(code)) {
+            Close();
+            SQLConnection->Close();
+        }
+        throw;
+    }
 }
 
 } // namespace db

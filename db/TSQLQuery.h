@@ -41,7 +41,8 @@ public:
     bool Active() const { return cursor_ != nullptr; }
     ISQLCursor* Cursor() const { return cursor_; }
 
-    // Raises the database layer's error for a failed call of `source`.
+    // Raises the database layer's error for a failed call of `source`; when
+    // the code says the server link is gone, closes the connection first.
     [[noreturn]] void RaiseError(SQLResult code, ISQLErrorSource* source);
 
 private:

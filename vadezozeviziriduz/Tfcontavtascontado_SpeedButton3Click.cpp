@@ -26,9 +26,9 @@ std::string ShortDateText(const QDate& date) {
 void Tfcontavtascontado::SpeedButton3Click() {
     const QDate startDate = EFecIni->date();
     const QDate endDate = EFecFin->date();
-    if (Talvora.Connected() && !ConnectionMatchesFields()) {
-        // Another company, server or user is on screen than the open
-        // connection was made with: post into the company shown, or nowhere.
+    if (!ConnectionMatchesFields()) {
+        // Another company, server or user is on screen than the connection
+        // was made with (or last tried): post into the company shown, or nowhere.
         ConnectToCompany();
         EFecIni->setDate(startDate);  // the reconnect set them to today
         EFecFin->setDate(endDate);

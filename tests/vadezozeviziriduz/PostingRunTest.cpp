@@ -1,0 +1,275 @@
+// The posting run through the real window against a throwaway company database
+// on the Firebird server, under a locale whose short date is day/month/year.
+#include "radurizarudidodizav/Application.h"
+#include "tests/support/FirebirdTestSupport.h"
+#include "vadezozeviziriduz/Tfcontavtascontado.h"
+
+#include <QPushButton>  // before ModalBoxCatcher.h, which uses it
+
+#include "ModalBoxCatcher.h"
+#include "TcpRelay.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using testsupport::ExecuteSql;
+using testsupport::QueryRows;
+
+namespace {
+
+const char* const kTitle = "Contabilizaci\xF3n ventas contado por NIT";
+const char* const kNothingPosted = "No se pudo contabilizar las facturas.";
+
+} // namespace
+
+class PostingRunTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::ThrowawayDatabase> database_;
+    std::unique_ptr<testsupport::TestUser> user_;
+    std::unique_ptr<Tfcontavtascontado> window_;
+
+    Tfcontavtascontado& W() { return *window_; }
+    std::string Database() const { return database_->ConnectionString(); }
+    std::string Count(const std::string& database, const std::string& select) {
+        return QueryRows(database, select).at(0).at(0);
+    }
+
+    void AddInvoice(const std::string& database, const std::string& prefix, int number,
+                    const std::string& isoDate) {
+        ExecuteSql(database, {"insert into facturas values ('" + prefix + "', " +
+                              std::to_string(number) + ", '" + isoDate +
+                              "', '222222222', 100.00, 'N')"});
+    }
+    void FailAfterInserting(bool fail) {
+        ExecuteSql(Database(), {std::string("update configuracion set valor = '") +
+                                (fail ? "S" : "N") + "' where clave = 'FALLAR_CONTABILIZACION'"});
+    }
+
+    // The user connects to the company of `entry`, then sets dates and prefix.
+    void Connect(const std::string& entry, const std::string& company) {
+        W().Servidor->addItem(QString::fromStdString(entry));
+        W().Servidor->setCurrentIndex(W().Servidor->count() - 1);
+        W().Tusua->setText(QString::fromStdString(user_->Name()));
+        W().TClave->setText(QString::fromStdString(user_->Password()));
+        W().Cia->setText(QString::fromStdString(company));
+        W().CiaExit();
+        QVERIFY(W().Talvora.Connected());
+        QVERIFY(W().SpeedButton3->isEnabled());
+    }
+    void SetRange(QDate from, QDate to, const QString& prefix) {
+        W().EFecIni->setDate(from);
+        W().EFecFin->setDate(to);
+        W().Pref->setText(prefix);
+    }
+    void Execute() { QTest::mouseClick(W().SpeedButton3, Qt::LeftButton); }
+    void ExpectOpenAfterError(const ModalBoxCatcher& boxes, int count) {
+        QCOMPARE(boxes.Count(), count);
+        QCOMPARE(boxes.Last().Icon, QMessageBox::Critical);
+        QVERIFY(W().isVisible());
+        QVERIFY(!W().Panel5->isVisible());
+        QVERIFY(!W().CRepArticulos.Active());
+        QVERIFY(W().SpeedButton3->isEnabled());
+    }
+
+private slots:
+    void initTestCase() {
+        const std::string why = testsupport::FirebirdUnavailableReason();
+        if (!why.empty()) {
+            if (testsupport::RunningUnderCi()) QFAIL(why.c_str());
+            QSKIP(why.c_str());
+        }
+        database_ = std::make_unique<testsupport::ThrowawayDatabase>();
+        testsupport::LoadCompanyFixture(*database_);
+        user_ = std::make_unique<testsupport::TestUser>(*database_);
+        user_->GrantRole(*database_);
+    }
+
+    void cleanupTestCase() {
+        user_.reset();
+        database_.reset();
+    }
+
+    void init() {
+        ExecuteSql(Database(), {"delete from movimientos", "delete from comprobantes",
+                                "delete from facturas"});
+        FailAfterInserting(false);
+        window_ = std::make_unique<Tfcontavtascontado>();
+        W().show();
+        W().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    void cleanup() { window_.reset(); }
+
+    void postingCommitsAndClosesTheWindow() {
+        AddInvoice(Database(), "FV", 1, "2026-03-01");
+        AddInvoice(Database(), "FV", 2, "2026-03-31");
+        AddInvoice(Database(), "FV", 3, "2026-04-01");
+        Connect(database_->ServerEntry(), database_->Company());
+        SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
+        ModalBoxCatcher boxes;
+        Execute();
+
+        QCOMPARE(boxes.Count(), 0);
+        QVERIFY(!W().isVisible());
+        QVERIFY(!W().CRepArticulos.Active());
+        // es_CO writes the short date d/MM/yy.
+        QCOMPARE(W().CRepArticulos.CommandText(),
+                 std::string("select * from contado_tarsil_nit('1/03/26', '31/03/26', 'FV')"));
+        // Another attachment sees the journal entries and the invoices posted.
+        QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("2"));
+        QCOMPARE(Count(Database(), "select count(*) from movimientos"), std::string("4"));
+        QCOMPARE(QueryRows(Database(), "select numero, contabilizada from facturas order by numero"),
+                 (testsupport::Rows{{"1", "S"}, {"2", "S"}, {"3", "N"}}));
+    }
+
+    void postingTheSameRangeAgainSaysNothingWasPostedAndEnds() {
+        AddInvoice(Database(), "FV", 1, "2026-03-05");
+        for (int run = 0; run < 2; ++run) {
+            window_ = std::make_unique<Tfcontavtascontado>();
+            W().show();
+            Connect(database_->ServerEntry(), database_->Company());
+            SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
+            ModalBoxCatcher boxes;
+            bool panelHiddenAtBox = false;
+            boxes.OnBox([&](QMessageBox&) { panelHiddenAtBox = !W().Panel5->isVisible(); });
+            W().SpeedButton3Click();
+            QCOMPARE(boxes.Count(), run);  // the second run finds nothing left
+            if (run == 1) {
+                QCOMPARE(boxes.Last().Text, FromAnsi(kNothingPosted));
+                QCOMPARE(boxes.Last().Caption, FromAnsi(kTitle));
+                QCOMPARE(boxes.Last().Icon, QMessageBox::NoIcon);
+                QVERIFY(panelHiddenAtBox);
+            }
+            QVERIFY(!W().isVisible());
+        }
+        QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("1"));
+    }
+
+    void failingProcedureLeavesNothingPostedAndARetryWorks() {
+        AddInvoice(Database(), "FV", 1, "2026-03-05");
+        AddInvoice(Database(), "FV", 2, "2026-03-06");
+        FailAfterInserting(true);
+        Connect(database_->ServerEntry(), database_->Company());
+        SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
+        ModalBoxCatcher boxes;
+        Execute();
+        ExpectOpenAfterError(boxes, 1);
+        QVERIFY2(boxes.Last().Text.contains("E_CONTABILIZACION"), qPrintable(boxes.Last().Text));
+        QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("0"));
+        QCOMPARE(Count(Database(), "select count(*) from facturas where contabilizada = 'S'"),
+                 std::string("0"));
+
+        FailAfterInserting(false);
+        Execute();
+        QCOMPARE(boxes.Count(), 1);
+        QVERIFY(!W().isVisible());
+        QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("2"));
+    }
+
+    void aPrefixThatLooksLikeSqlIsPlainText() {
+        const std::string prefix = "');delete";
+        AddInvoice(Database(), "FV", 1, "2026-03-05");
+        ExecuteSql(Database(), {"insert into facturas values (''');delete', 2, '2026-03-05', "
+                                "'222222222', 5.00, 'N')"});
+        Connect(database_->ServerEntry(), database_->Company());
+        SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), QString::fromStdString(prefix));
+        ModalBoxCatcher boxes;
+        Execute();
+        QCOMPARE(boxes.Count(), 0);
+        QVERIFY(!W().isVisible());
+        QCOMPARE(QueryRows(Database(), "select prefijo, contabilizada from facturas order by numero"),
+                 (testsupport::Rows{{"FV", "N"}, {prefix, "S"}}));
+    }
+
+    void accentedPrefixGoesAsWindows1252() {
+        AddInvoice(Database(), "\xD1" "A", 1, "2026-03-05");  // a WIN1252 database: "ÑA"
+        Connect(database_->ServerEntry(), database_->Company());
+        SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), QStringLiteral(u"ÑA"));
+        ModalBoxCatcher boxes;
+        Execute();
+        QCOMPARE(boxes.Count(), 0);
+        QCOMPARE(W().CRepArticulos.CommandText(),
+                 std::string("select * from contado_tarsil_nit('1/03/26', '31/03/26', '\xD1" "A')"));
+        QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("1"));
+    }
+
+    void fieldsNamingAnotherCompanyReconnectFirst() {
+        testsupport::ThrowawayDatabase other(testsupport::Engine::Server, "OTRA");
+        testsupport::LoadCompanyFixture(other);
+        user_->GrantRole(other);
+        AddInvoice(Database(), "FV", 1, "2026-03-05");
+        AddInvoice(other.ConnectionString(), "FV", 1, "2026-03-05");
+        const QString otherEntry = QString::fromStdString(other.ServerEntry());
+        ModalBoxCatcher boxes;
+
+        // A company that does not exist typed, Execute without leaving the
+        // field: the reconnect fails and nothing is posted anywhere.
+        Connect(database_->ServerEntry(), database_->Company());
+        W().Cia->setText("NOPE");
+        SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
+        Execute();
+        ExpectOpenAfterError(boxes, 1);
+        QVERIFY(!W().Talvora.Connected());
+
+        // Connected again, then another server and company picked: the posting
+        // goes to the company on screen, for the dates on screen.
+        Connect(database_->ServerEntry(), database_->Company());
+        W().Servidor->addItem(otherEntry);
+        W().Servidor->setCurrentIndex(W().Servidor->count() - 1);
+        W().Cia->setText(QString::fromStdString(other.Company()));
+        SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
+        Execute();
+        QCOMPARE(boxes.Count(), 1);
+        QVERIFY(!W().isVisible());
+        QCOMPARE(Count(other.ConnectionString(), "select count(*) from comprobantes"),
+                 std::string("1"));
+        QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("0"));
+        window_.reset();  // detach before the database goes
+    }
+
+    void aServerThatStopsAnsweringGivesItsErrorAndARetryWorks() {
+        TcpRelay relay("127.0.0.1", 3050);
+        relay.Start();
+        AddInvoice(Database(), "FV", 1, "2026-03-05");
+        Connect("127.0.0.1/" + std::to_string(relay.Port()) + ":" + database_->RootDir(),
+                database_->Company());
+        SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
+
+        relay.Stop();
+        ModalBoxCatcher boxes;
+        Execute();
+        ExpectOpenAfterError(boxes, 1);
+        QVERIFY2(boxes.Last().Text.startsWith("SQL Server Error: Error "), qPrintable(boxes.Last().Text));
+        QVERIFY(!W().Talvora.Connected());  // a dead link is not kept as open
+        QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("0"));
+
+        relay.Start();
+        Execute();
+        QCOMPARE(boxes.Count(), 1);
+        QVERIFY(!W().isVisible());
+        QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("1"));
+        window_.reset();
+    }
+};
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Day before month, two-digit year ("d/MM/yy"): what the posting procedure reads.
+    qputenv("LC_ALL", "es_CO.UTF-8");
+    Application application(argc, argv);
+    application.Initialize();
+    application.Title = kTitle;
+    PostingRunTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "PostingRunTest.moc"

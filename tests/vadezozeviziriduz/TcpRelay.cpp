@@ -1,0 +1,130 @@
+#include "TcpRelay.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+int Listen(std::uint16_t& port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 8) != 0) {
+        close(fd);
+        throw std::runtime_error("the relay cannot listen");
+    }
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+int ConnectTo(const std::string& host, std::uint16_t port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    inet_pton(AF_INET, host.c_str(), &address.sin_addr);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Copies what `from` has to `to`; false when either side is done.
+bool Pump(int from, int to) {
+    char buffer[16384];
+    const ssize_t got = read(from, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    for (ssize_t sent = 0; sent < got;) {
+        const ssize_t n = write(to, buffer + sent, static_cast<std::size_t>(got - sent));
+        if (n <= 0) return false;
+        sent += n;
+    }
+    return true;
+}
+
+} // namespace
+
+TcpRelay::TcpRelay(std::string targetHost, std::uint16_t targetPort)
+    : targetHost_(std::move(targetHost)), targetPort_(targetPort) {}
+
+TcpRelay::~TcpRelay() { Stop(); }
+
+void TcpRelay::Start() {
+    if (thread_.joinable()) return;
+    const int listener = Listen(port_);
+    if (pipe(wakeUp_) != 0) {
+        close(listener);
+        throw std::runtime_error("the relay cannot make its pipe");
+    }
+    thread_ = std::thread([this, listener, wakeUp = wakeUp_[0]] { Run(listener, wakeUp); });
+}
+
+void TcpRelay::Stop() {
+    if (!thread_.joinable()) return;
+    const char stop = 's';
+    (void)!write(wakeUp_[1], &stop, 1);
+    thread_.join();
+    close(wakeUp_[0]);
+    close(wakeUp_[1]);
+}
+
+void TcpRelay::Run(int listener, int wakeUp) {
+    struct Link {
+        int client;
+        int server;
+    };
+    std::vector<Link> links;
+    for (;;) {
+        std::vector<pollfd> fds{{wakeUp, POLLIN, 0}, {listener, POLLIN, 0}};
+        for (const Link& link : links) {
+            fds.push_back({link.client, POLLIN, 0});
+            fds.push_back({link.server, POLLIN, 0});
+        }
+        if (poll(fds.data(), fds.size(), -1) < 0) continue;
+        if (fds[0].revents) break;
+        std::vector<Link> open;
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            const Link& link = links[i];
+            const short fromClient = fds[2 + 2 * i].revents;
+            const short fromServer = fds[3 + 2 * i].revents;
+            bool alive = true;
+            if (fromClient) alive = Pump(link.client, link.server);
+            if (alive && fromServer) alive = Pump(link.server, link.client);
+            if (alive) {
+                open.push_back(link);
+            } else {
+                close(link.client);
+                close(link.server);
+            }
+        }
+        if (fds[1].revents & POLLIN) {
+            const int client = accept(listener, nullptr, nullptr);
+            const int server = client >= 0 ? ConnectTo(targetHost_, targetPort_) : -1;
+            if (server >= 0)
+                open.push_back({client, server});
+            else if (client >= 0)
+                close(client);
+        }
+        links = std::move(open);
+    }
+    // Cut every connection at once, as a server that went away.
+    for (const Link& link : links) {
+        shutdown(link.client, SHUT_RDWR);
+        close(link.client);
+        close(link.server);
+    }
+    close(listener);
+}
