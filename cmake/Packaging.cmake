@@ -26,11 +26,10 @@ set(CPACK_PACKAGE_NAME talvora-contado)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "KVT")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Contabilizacion de ventas de contado por NIT")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Posts to accounting the daily cash sales of a point of sale invoiced to the\n"
-    "cash customer's NIT, through the company database's posting procedure\n"
-    "contado_tarsil_nit (Firebird 3). A window and the command-line front end\n"
-    "contabilizar-contado.")
+set(CPACK_PACKAGE_DESCRIPTION "Posts to accounting the daily cash sales of a point of sale \
+invoiced to the cash customer's NIT, through the company database's posting procedure \
+contado_tarsil_nit (Firebird 3): a window, radurizarudidodizav, and the command-line \
+front end contabilizar-contado.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the release preset, installs it with apt-get
+# and runs both programs from /usr/bin: their RUNPATH and every library they
+# load must come from the system, not from this tree. Then runs the command-
+# line tests and the window's end-to-end test against the installed programs
+# (the test executables of the debug build). As root, on Debian 12.
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$repo"
+
+arch=$(dpkg --print-architecture)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+tests_bin=${TALVORA_TEST_BIN:-$repo/build/debug/bin}
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+echo "=== package ==="
+cmake --preset release -DTALVORA_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build --preset release -j "$(nproc)"
+rm -f build/release/talvora-contado_*.deb
+(cd build/release && cpack -G DEB)
+deb=$(cd build/release && ls talvora-contado_*_"$arch".deb)
+
+# A package that was not installed before the check is removed after it.
+was_installed=0
+dpkg-query -W -f='${Status}' talvora-contado 2>/dev/null | grep -q "install ok installed" && was_installed=1
+work=$(mktemp -d)
+cleanup() {
+  rm -rf "$work"
+  ((was_installed)) || DEBIAN_FRONTEND=noninteractive apt-get remove -y talvora-contado >/dev/null || true
+}
+trap cleanup EXIT
+(cd build/release && DEBIAN_FRONTEND=noninteractive apt-get install -y --reinstall "./$deb")
+
+echo "=== installed layout ==="
+module=/usr/lib/$multiarch/talvora/libdbexpint.so
+desktop=/usr/share/applications/radurizarudidodizav.desktop
+icon=/usr/share/icons/hicolor/48x48/apps/radurizarudidodizav.png
+for f in /usr/bin/radurizarudidodizav /usr/bin/contabilizar-contado "$module" "$desktop" "$icon"; do
+  [[ -f $f ]] || fail "$f is not installed"
+  dpkg -S "$f" >/dev/null || fail "$f does not belong to the package"
+done
+file "$icon" | grep -q '48 x 48' || fail "$icon is not 48 x 48"
+grep -qx 'Exec=radurizarudidodizav' "$desktop" || fail "$desktop: unexpected Exec"
+grep -qx 'Icon=radurizarudidodizav' "$desktop" || fail "$desktop: unexpected Icon"
+
+for program in /usr/bin/radurizarudidodizav /usr/bin/contabilizar-contado; do
+  runpath=$(readelf -d "$program" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+  echo "$program: RUNPATH $runpath"
+  [[ $runpath == "\$ORIGIN/../lib/$multiarch/talvora" ]] || fail "$program: RUNPATH $runpath"
+  if ldd "$program" | grep -F "$repo"; then fail "$program: a library from the build tree"; fi
+  if ldd "$program" | grep 'not found'; then fail "$program: a library is missing"; fi
+done
+
+echo "=== programs from /usr/bin ==="
+contabilizar-contado --help | head -3
+
+# A headless posting on a throwaway embedded company, every loaded library listed.
+bash scripts/demo-database.sh "$work/servidor" 01 DEMO >/dev/null
+status=0
+LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/ld" LC_TIME=es_CO.UTF-8 TALVORA_CLAVE=demo TALVORA_REGISTRY=/nonexistent \
+  contabilizar-contado --servidor "$work/servidor" --usuario DEMO --cia 01 \
+  --desde "$(date -d '3 days ago' +%F)" --prefijo FV >"$work/out" || status=$?
+cat "$work/out"
+((status == 0)) || fail "contabilizar-contado ended with $status"
+grep -qx 'Facturas contabilizadas: 5.' "$work/out" || fail "unexpected output"
+grep -h 'calling init: ' "$work"/ld.* | grep -q "$module" || fail "the driver module was not loaded from $module"
+if grep -h 'calling init: ' "$work"/ld.* | grep -F "$repo"; then fail "a library was loaded from the build tree"; fi
+
+echo "=== tests against the installed programs ==="
+[[ -x $tests_bin/cli_tests && -x $tests_bin/e2e_tests ]] || fail "no test executables in $tests_bin"
+TALVORA_CLI_PROGRAM=/usr/bin/contabilizar-contado "$tests_bin/cli_tests" --gtest_brief=1
+# The window as its menu entry starts it.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+TALVORA_E2E_PROGRAM=$(command -v "$exec_line") "$tests_bin/e2e_tests" --gtest_brief=1
+echo "check-package: the package installs and both programs run from /usr/bin"
