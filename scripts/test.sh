@@ -28,3 +28,9 @@ for fuzzer in HiveFuzzer:hive ServerLinesFuzzer:lines; do
   build/fuzz/bin/"${fuzzer%%:*}" -max_total_time=20 "$scratch" "config/fuzz/corpus/${fuzzer##*:}"
   rm -rf "$scratch"
 done
+
+# The Debian package from the release preset, installed with apt-get; both
+# programs run from /usr/bin, the command-line and end-to-end tests of the
+# debug build run against them.
+echo "=== package ==="
+bash scripts/check-package.sh
