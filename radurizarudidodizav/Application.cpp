@@ -109,6 +109,7 @@ int Application::Run() {
         exec();
     }
     DestroyForms();
+    terminated_ = false;
     return 0;
 }
 

@@ -44,6 +44,7 @@ public:
 
     QWidget* MainForm() const { return mainForm_; }
     ::ShowCommand ShowCommand() const { return showCommand_; }
+    void SetShowCommand(::ShowCommand command) { showCommand_ = command; }
 
 private:
     void AddForm(QWidget* form, std::function<void()> clearReference);

@@ -2,6 +2,7 @@
 
 #include "common/AnsiText.h"
 #include "vadezozeviziriduz/ClassicStyle.h"
+#include "vadezozeviziriduz/DatePicker.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,7 +67,7 @@ QLineEdit* CreateEdit(QWidget* parent, const char* name, QRect geometry) {
 }
 
 QDateEdit* CreateDatePicker(QWidget* parent, const char* name, QRect geometry) {
-    auto* picker = Create<QDateEdit>(parent, name);
+    QDateEdit* picker = Create<DatePicker>(parent, name);
     // The regional short date; a two-digit year is widened, since the editor
     // would read a typed "03" as 1903.
     QString format = QLocale::system().dateFormat(QLocale::ShortFormat);

@@ -17,26 +17,25 @@ void Tfcontavtascontado::WireHandlers() {
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { RunHandler(this, [this] { SpeedButton3Click(); }); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { RunHandler(this, [this] { SpeedButton2Click(); }); });
     connect(this, &Tfcontavtascontado::CiaLeft, this, [this] { RunHandler(Cia, [this] { CiaExit(); }); });
-    Cia->installEventFilter(this);
     // Key preview: the window sees a key before the focused control, also
-    // inside the drop-down lists, which are windows of their own.
+    // inside the drop-down lists, which are windows of their own. The same
+    // filter sees the focus leaving Cia.
     qApp->installEventFilter(this);
 }
 
 bool Tfcontavtascontado::IsKeyForThisWindow(const QObject* receiver) const {
-    // The event is offered to the application's filters again at every
-    // parent it propagates to: take it only at its first receiver.
-    QWidget* first = QApplication::activePopupWidget();
-    if (first != nullptr && first->focusWidget() != nullptr)
-        first = first->focusWidget();
-    if (first == nullptr)
-        first = QApplication::focusWidget();
-    if (first != nullptr && receiver != first)
-        return false;
     if (!receiver->isWidgetType())
         return false;
+    // The event is offered to the application's filters again at every
+    // parent it propagates to: take it only at the focused control of its
+    // window (the window itself when nothing there has the focus).
+    const auto* widget = static_cast<const QWidget*>(receiver);
+    const QWidget* top = widget->window();
+    const QWidget* first = top->focusWidget() != nullptr ? top->focusWidget() : top;
+    if (widget != first)
+        return false;
     // Parents, not window(): a drop-down list is a window whose parent is its control.
-    for (auto* widget = static_cast<const QWidget*>(receiver); widget != nullptr; widget = widget->parentWidget())
+    for (; widget != nullptr; widget = widget->parentWidget())
         if (widget == this)
             return true;
     return false;

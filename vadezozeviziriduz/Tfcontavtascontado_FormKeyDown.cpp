@@ -5,10 +5,8 @@
 void Tfcontavtascontado::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
     if (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
         return;
-    if (key == Qt::Key_F2) {
-        if (SpeedButton3->isEnabled())
-            SpeedButton3Click();
-    } else if (key == Qt::Key_Escape) {
+    if (key == Qt::Key_F2)
+        SpeedButton3->click();  // runs SpeedButton3Click; nothing while the button is greyed
+    else if (key == Qt::Key_Escape)
         SpeedButton2Click();
-    }
 }
