@@ -1,0 +1,205 @@
+// Open, IsEmpty and Close of the result path on a statement of 100,000 rows of
+// five columns, beside a bare OO-API fetch loop of the same statement. Prints
+// the time ratio and the path's peak heap against the raw bytes of the rows.
+//
+//   cmake -B build/bench -DCMAKE_BUILD_TYPE=Release -DTALVORA_BUILD_BENCHMARKS=ON
+//   build/bench/bin/resultpath_benchmark
+#include "db/TClientDataSet.h"
+#include "db/TDataSetProvider.h"
+#include "db/TSQLConnection.h"
+#include "db/TSQLQuery.h"
+#include "tests/support/FbApi.h"
+#include "tests/support/FirebirdTestSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+
+// Every heap byte of the process through operator new, the driver module's too.
+namespace {
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+
+void* Allocate(std::size_t size) {
+    // The size travels in front of the block so that delete can count it.
+    auto* block = static_cast<std::size_t*>(std::malloc(size + sizeof(std::max_align_t)));
+    if (!block) throw std::bad_alloc();
+    *block = size;
+    const std::size_t live = liveBytes += size;
+    std::size_t peak = peakBytes.load();
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {}
+    return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
+}
+
+void Release(void* pointer) noexcept {
+    if (!pointer) return;
+    auto* block = reinterpret_cast<std::size_t*>(static_cast<char*>(pointer) -
+                                                 sizeof(std::max_align_t));
+    liveBytes -= *block;
+    std::free(block);
+}
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* pointer) noexcept { Release(pointer); }
+void operator delete[](void* pointer) noexcept { Release(pointer); }
+void operator delete(void* pointer, std::size_t) noexcept { Release(pointer); }
+void operator delete[](void* pointer, std::size_t) noexcept { Release(pointer); }
+
+namespace {
+
+using namespace Firebird;
+using testsupport::fb::Checked;
+
+constexpr int kRows = 100000;
+const char* const kStatement = "select id, nombre, valor, dia, codigo from filas";
+
+struct Setup {
+    std::unique_ptr<testsupport::ThrowawayDatabase> database;
+    std::size_t rawBytes = 0;  // the values as fetched: numbers at their width, texts at their length
+};
+Setup* setup = nullptr;
+
+void CreateRows(const std::string& database) {
+    testsupport::ExecuteSql(
+        database,
+        {"create table filas (id integer not null, nombre varchar(40), valor numeric(15,2), "
+         "dia date, codigo varchar(10))",
+         "execute block as declare n integer = 0; begin while (n < " + std::to_string(kRows) +
+             ") do begin insert into filas values (:n, 'Cliente de contado numero ' || :n, "
+             ":n * 1.25, dateadd(mod(:n, 365) day to date '2026-01-01'), 'FV' || mod(:n, 97)); "
+             "n = n + 1; end end"});
+}
+
+// The bare loop: prepare, open, fetch every row into one message buffer, close.
+// Counts the raw bytes of the values when asked.
+std::size_t FetchAll(IAttachment* att, bool countBytes) {
+    return Checked("bare fetch", [&](ThrowStatusWrapper& status) {
+        IXpbBuilder* tpb = testsupport::fb::Master()->getUtilInterface()->getXpbBuilder(
+            &status, IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(&status, isc_tpb_read_committed);
+        tpb->insertTag(&status, isc_tpb_rec_version);
+        tpb->insertTag(&status, isc_tpb_wait);
+        tpb->insertTag(&status, isc_tpb_write);
+        ITransaction* tra =
+            att->startTransaction(&status, tpb->getBufferLength(&status), tpb->getBuffer(&status));
+        tpb->dispose();
+        IStatement* stmt = att->prepare(&status, tra, 0, kStatement, 3,
+                                        IStatement::PREPARE_PREFETCH_METADATA);
+        IMessageMetadata* meta = stmt->getOutputMetadata(&status);
+        std::vector<unsigned char> buffer(meta->getMessageLength(&status));
+        IResultSet* curs = stmt->openCursor(&status, tra, nullptr, nullptr, meta, 0);
+        std::size_t bytes = 0;
+        const unsigned columns = meta->getCount(&status);
+        while (curs->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK) {
+            if (!countBytes) continue;
+            for (unsigned c = 0; c < columns; ++c) {
+                if (*reinterpret_cast<short*>(&buffer[meta->getNullOffset(&status, c)])) continue;
+                const unsigned offset = meta->getOffset(&status, c);
+                bytes += meta->getType(&status, c) == SQL_VARYING
+                             ? *reinterpret_cast<unsigned short*>(&buffer[offset])
+                             : meta->getLength(&status, c);
+            }
+        }
+        curs->close(&status);
+        meta->release();
+        stmt->free(&status);
+        tra->commit(&status);
+        return bytes;
+    });
+}
+
+void BM_BareFetchLoop(benchmark::State& state) {
+    testsupport::fb::Attachment att(setup->database->ConnectionString(),
+                                    testsupport::DbaCredentials());
+    for (auto _ : state) benchmark::DoNotOptimize(FetchAll(att.get(), false));
+}
+
+void BM_ResultPathOpenIsEmptyClose(benchmark::State& state) {
+    db::ComponentOwner owner;
+    db::TSQLConnection talvora("Talvora");
+    db::ConfigureCompanyConnection(talvora);
+    talvora.Params.SetValue("Database", setup->database->ConnectionString());
+    talvora.Params.SetValue("User_Name", testsupport::DbaCredentials().user);
+    talvora.Params.SetValue("password", testsupport::DbaCredentials().password);
+    db::TSQLQuery query("SQLQuery1", &talvora);
+    db::TDataSetProvider provider("PRepArticulos", &query);
+    db::TClientDataSet client("CRepArticulos", &owner);
+    owner.Add(&query);
+    owner.Add(&provider);
+    owner.Add(&client);
+    client.ProviderName = "PRepArticulos";
+    client.SetCommandText(kStatement);
+    talvora.Open();
+
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        const std::size_t before = liveBytes.load();
+        peakBytes = before;
+        client.Open();
+        benchmark::DoNotOptimize(client.IsEmpty());
+        if (client.Rows()->RecordCount() != kRows) state.SkipWithError("rows missing");
+        client.Close();
+        peak = std::max(peak, peakBytes.load() - before);
+    }
+    state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+    state.counters["raw_row_bytes"] = static_cast<double>(setup->rawBytes);
+    state.counters["peak_per_raw"] = static_cast<double>(peak) / static_cast<double>(setup->rawBytes);
+}
+
+BENCHMARK(BM_BareFetchLoop)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ResultPathOpenIsEmptyClose)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Keeps each benchmark's mean time for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Seconds(const std::string& prefix) const {
+        for (const auto& [name, time] : seconds)
+            if (name.starts_with(prefix)) return time;
+        return 0;
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    const std::string why = testsupport::FirebirdUnavailableReason();
+    if (!why.empty()) {
+        std::fprintf(stderr, "resultpath_benchmark: %s\n", why.c_str());
+        return 1;
+    }
+    Setup state;
+    state.database = std::make_unique<testsupport::ThrowawayDatabase>();
+    testsupport::LoadCompanyFixture(*state.database);
+    CreateRows(state.database->ConnectionString());
+    {
+        testsupport::fb::Attachment att(state.database->ConnectionString(),
+                                        testsupport::DbaCredentials());
+        state.rawBytes = FetchAll(att.get(), true);
+    }
+    setup = &state;
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double bare = reporter.Seconds("BM_BareFetchLoop");
+    const double path = reporter.Seconds("BM_ResultPathOpenIsEmptyClose");
+    if (bare > 0 && path > 0)
+        std::printf("time ratio (result path / bare loop): %.3f\n", path / bare);
+    std::printf("raw row bytes: %zu for %d rows\n", state.rawBytes, kRows);
+    benchmark::Shutdown();
+    return 0;
+}
