@@ -14,7 +14,8 @@
 // By default a box is answered by clicking its default button (else its first
 // button). Answer("Cancel") clicks the button with that text instead, and
 // OnBox(...) runs a check while the box is still open (for example, whether
-// the main window was already visible). Each box is answered as soon as it is
+// the main window was already visible); a check that closes the box itself
+// (QTest::keyClick(&box, Qt::Key_Escape)) leaves no answer to give. Each box is answered as soon as it is
 // the active modal widget; the catcher polls every few milliseconds from the
 // box's own nested event loop, so it works with exec() and QT_QPA_PLATFORM=offscreen.
 // Boxes that are still open when the catcher is destroyed are left alone.
@@ -78,6 +79,8 @@ private:
         boxes_.push_back(Record(*box));
         if (inspect_)
             inspect_(*box);
+        if (!box->isVisible())
+            return;  // the check closed it (with a key, say)
         if (QAbstractButton* button = ButtonToPress(*box))
             button->click();
         else
