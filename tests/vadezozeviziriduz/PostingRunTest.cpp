@@ -1,5 +1,6 @@
 // The posting run through the real window against a throwaway company database
 // on the Firebird server, under a locale whose short date is day/month/year.
+#include "common/RegionalSettings.h"
 #include "radurizarudidodizav/Application.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
@@ -199,6 +200,23 @@ private slots:
         QCOMPARE(boxes.Count(), 0);
         QCOMPARE(W().CRepArticulos.CommandText(),
                  std::string("select * from contado_tarsil_nit('1/03/26', '31/03/26', '\xD1" "A')"));
+        QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("1"));
+    }
+
+    void theRunUsesTheRegionalSettingsInForceWhenItStarts() {
+        AddInvoice(Database(), "FV", 1, "2026-03-05");
+        Connect(database_->ServerEntry(), database_->Company());
+        SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
+        common::DateSettings changed = common::RegionalSettings();
+        changed.ShortDateFormat = "dd/mm/yyyy";
+        changed.DateSeparator = '-';
+        common::SetRegionalSettings(changed);  // as after a change of the user's settings
+        ModalBoxCatcher boxes;
+        Execute();
+        common::ReloadRegionalSettings();
+        QCOMPARE(boxes.Count(), 0);
+        QCOMPARE(W().CRepArticulos.CommandText(),
+                 std::string("select * from contado_tarsil_nit('01-03-2026', '31-03-2026', 'FV')"));
         QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("1"));
     }
 
