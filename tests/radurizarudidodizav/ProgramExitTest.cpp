@@ -78,8 +78,9 @@ TEST_P(ProgramExit, EndsWithCodeZero) {
         const auto r = display.Xdotool(step);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         std::this_thread::sleep_for(300ms);
-        if (i == 0 && closing.firstStepKeepsItOpen)
+        if (i == 0 && closing.firstStepKeepsItOpen) {
             EXPECT_TRUE(program.Running()) << "the first step closed the window";
+        }
     }
 
     const auto exitCode = program.Wait(20s);
