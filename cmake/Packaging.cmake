@@ -9,6 +9,10 @@
 # Configure with -DCMAKE_INSTALL_PREFIX=/usr for the Debian layout: GNUInstallDirs
 # then gives lib/<arch>, and the RUNPATH is fixed at configure time.
 
+# The driver module sits beside nothing of its own: the Firebird client it
+# opens is a system library, so it needs no RUNPATH once installed.
+set_target_properties(dbexpint PROPERTIES INSTALL_RPATH "")
+
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/radurizarudidodizav.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 

@@ -63,8 +63,9 @@ LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/ld" LC_TIME=es_CO.UTF-8 TALVORA_CLAVE=demo 
 cat "$work/out"
 ((status == 0)) || fail "contabilizar-contado ended with $status"
 grep -qx 'Facturas contabilizadas: 5.' "$work/out" || fail "unexpected output"
-grep -h 'calling init: ' "$work"/ld.* | grep -q "$module" || fail "the driver module was not loaded from $module"
-if grep -h 'calling init: ' "$work"/ld.* | grep -F "$repo"; then fail "a library was loaded from the build tree"; fi
+loaded=$(sed -n 's/.*calling init: //p' "$work"/ld.* | xargs -r realpath)
+grep -qx "$module" <<<"$loaded" || fail "the driver module was not loaded from $module"
+if grep -F "$repo" <<<"$loaded"; then fail "a library was loaded from the build tree"; fi
 
 echo "=== tests against the installed programs ==="
 [[ -x $tests_bin/cli_tests && -x $tests_bin/e2e_tests ]] || fail "no test executables in $tests_bin"
