@@ -13,7 +13,7 @@
 
 namespace {
 
-enum ExitCode { kPosted = 0, kNothingPosted = 1, kFailed = 2 };
+enum ExitCode { kPosted = 0, kNothingPosted = 1, kFailed = 2, kHelpShown = 0 };
 
 // The system's texts are 8-bit; the terminal reads UTF-8.
 void Print(std::FILE* stream, const std::string& ansiText) {
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     if (options.help) {
         const std::string help = common::ansiToUtf8(cli::HelpText());
         std::fwrite(help.data(), 1, help.size(), stdout);
-        return kPosted;
+        return kHelpShown;
     }
 
     try {

@@ -41,11 +41,10 @@ printf '%s\r\n' "$server" >"$demo/SERVIDORES.cfg"
 echo "Registro:   $demo/registry.reg"
 echo "Servidores: $demo/SERVIDORES.cfg"
 
-# The demo procedure reads dates day/month/year: run under a locale whose
-# short date has that order (Qt reads the locale's name from the environment).
-unset LC_ALL
-export LC_TIME=es_CO.UTF-8
-export TALVORA_REGISTRY="$demo/registry.reg"
+# The demo procedure reads dates day/month/year: the programs run under a
+# locale whose short date has that order (Qt takes the locale's name from the
+# environment; the C library need not have it, so the shell is left alone).
+run() { env -u LC_ALL LC_TIME=es_CO.UTF-8 TALVORA_REGISTRY="$demo/registry.reg" "$@"; }
 
 show_postings() {
   say "Comprobantes en la base de datos de demostración"
@@ -79,7 +78,7 @@ Escriba en la ventana:
 y pulse F2 para contabilizar. Sin mensaje, la ventana se cierra: se contabilizó.
 EOF
   status=0
-  "$bin/radurizarudidodizav" || status=$?
+  run "$bin/radurizarudidodizav" || status=$?
   show_postings
   exit "$status"
 fi
@@ -90,7 +89,7 @@ desde=$(date -d '3 days ago' +%F)
 hasta=$(date +%F)
 echo "+ TALVORA_CLAVE=*** contabilizar-contado --usuario $user --cia $company --desde $desde --hasta $hasta --prefijo $prefix"
 status=0
-TALVORA_CLAVE=$password "$bin/contabilizar-contado" --usuario "$user" --cia "$company" \
+TALVORA_CLAVE=$password run "$bin/contabilizar-contado" --usuario "$user" --cia "$company" \
   --desde "$desde" --hasta "$hasta" --prefijo "$prefix" || status=$?
 echo "(código de salida $status)"
 show_postings
