@@ -176,6 +176,23 @@ private slots:
         QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("2"));
     }
 
+    void f2RunsThePostingOnce() {
+        AddInvoice(Database(), "FV", 1, "2026-03-05");
+        FailAfterInserting(true);
+        Connect(database_->ServerEntry(), database_->Company());
+        SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
+        ModalBoxCatcher boxes;
+        QTest::keyClick(W().EFecIni, Qt::Key_F2);
+        ExpectOpenAfterError(boxes, 1);  // one run, one error box
+        FailAfterInserting(false);
+        W().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QTest::keyClick(W().EFecIni, Qt::Key_F2);
+        QCOMPARE(boxes.Count(), 1);
+        QVERIFY(!W().isVisible());
+        QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("1"));
+    }
+
     void aPrefixThatLooksLikeSqlIsPlainText() {
         const std::string prefix = "');delete";
         AddInvoice(Database(), "FV", 1, "2026-03-05");
