@@ -1,0 +1,44 @@
+#include "db/firebird/ConnectionSettings.h"
+
+namespace fbdriver {
+
+using namespace Firebird;
+
+ParameterBlock AttachmentBlock(const ClientLibrary& client, ThrowStatusWrapper* status,
+                               const ConnectionSettings& settings, const char* userName,
+                               const char* password) {
+    IXpbBuilder* dpb = client.util()->getXpbBuilder(status, IXpbBuilder::DPB, nullptr, 0);
+    struct Disposer {
+        IXpbBuilder* dpb;
+        ~Disposer() { dpb->dispose(); }
+    } disposer{dpb};
+    if (userName && *userName) dpb->insertString(status, isc_dpb_user_name, userName);
+    if (password && *password) dpb->insertString(status, isc_dpb_password, password);
+    if (!settings.roleName.empty())
+        dpb->insertString(status, isc_dpb_sql_role_name, settings.roleName.c_str());
+    if (!settings.serverCharSet.empty())
+        dpb->insertString(status, isc_dpb_lc_ctype, settings.serverCharSet.c_str());
+    const unsigned char* buffer = dpb->getBuffer(status);
+    return ParameterBlock(buffer, buffer + dpb->getBufferLength(status));
+}
+
+ParameterBlock TransactionBlock(const ConnectionSettings& settings) {
+    ParameterBlock tpb{isc_tpb_version3, isc_tpb_write};
+    switch (settings.isolation) {
+    case db::xilREPEATABLEREAD:
+        tpb.push_back(isc_tpb_concurrency);
+        break;
+    case db::xilDIRTYREAD:
+        // Firebird never shows uncommitted work: the nearest level is read
+        // committed, which is what this gives.
+    case db::xilREADCOMMITTED:
+    default:
+        tpb.push_back(isc_tpb_read_committed);
+        tpb.push_back(isc_tpb_rec_version);
+        break;
+    }
+    tpb.push_back(settings.waitOnLocks ? isc_tpb_wait : isc_tpb_nowait);
+    return tpb;
+}
+
+} // namespace fbdriver

@@ -1,0 +1,34 @@
+// The options a connection is given, and the parameter blocks made of them.
+#pragma once
+
+#include "db/DriverInterface.h"
+#include "db/firebird/ClientLibrary.h"
+
+#include <string>
+#include <vector>
+
+namespace fbdriver {
+
+struct ConnectionSettings {
+    std::string roleName;
+    std::string serverCharSet;  // empty: no lc_ctype, the server's default
+    bool waitOnLocks = true;
+    bool commitRetain = false;
+    bool autoCommit = false;  // kept for GetOption: every statement commits anyway
+    db::TTransIsolationLevel isolation = db::xilREADCOMMITTED;
+    unsigned sqlDialect = 3;
+    std::int32_t blobSize = -1;  // kept for GetOption: blobs are read whole
+};
+
+using ParameterBlock = std::vector<unsigned char>;
+
+// The attachment's DPB: user, password, role and character set when given.
+// Throws FbException.
+ParameterBlock AttachmentBlock(const ClientLibrary& client, Firebird::ThrowStatusWrapper* status,
+                               const ConnectionSettings& settings, const char* userName,
+                               const char* password);
+
+// The TPB of every statement's transaction: write, the isolation, wait or no wait.
+ParameterBlock TransactionBlock(const ConnectionSettings& settings);
+
+} // namespace fbdriver

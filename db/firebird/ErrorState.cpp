@@ -1,0 +1,49 @@
+#include "db/firebird/ErrorState.h"
+
+#include "db/firebird/ClientLibrary.h"
+
+#include <cstring>
+#include <vector>
+
+namespace fbdriver {
+
+std::string FormatStatus(const ClientLibrary& client, Firebird::IStatus* status) {
+    std::vector<char> buffer(1024);
+    for (;;) {
+        const unsigned length = client.util()->formatStatus(
+            buffer.data(), static_cast<unsigned>(buffer.size()), status);
+        // a full buffer may mean a cut message (also inside each line)
+        if (length + 1 < buffer.size()) return std::string(buffer.data(), length);
+        buffer.resize(buffer.size() * 4);
+    }
+}
+
+db::SQLResult GdsCode(Firebird::IStatus* status) {
+    const intptr_t* vector = status->getErrors();
+    if (vector[0] == isc_arg_gds && vector[1] != 0) return static_cast<db::SQLResult>(vector[1]);
+    return db::DBXERR_SQLERROR;
+}
+
+db::SQLResult ErrorState::Fail(const ClientLibrary& client, const Firebird::FbException& error) {
+    message_ = FormatStatus(client, error.getStatus());
+    return GdsCode(error.getStatus());
+}
+
+db::SQLResult ErrorState::Fail(db::SQLResult code, std::string message) {
+    message_ = std::move(message);
+    return code;
+}
+
+db::SQLResult ErrorState::MessageLength(std::int32_t* length) const {
+    if (!length) return db::DBXERR_INVALIDPARAM;
+    *length = static_cast<std::int32_t>(message_.size());
+    return db::SQL_SUCCESS;
+}
+
+db::SQLResult ErrorState::CopyMessage(char* message) const {
+    if (!message) return db::DBXERR_INVALIDPARAM;
+    std::memcpy(message, message_.c_str(), message_.size() + 1);
+    return db::SQL_SUCCESS;
+}
+
+} // namespace fbdriver

@@ -1,0 +1,133 @@
+#include "db/firebird/FbConnection.h"
+
+#include "db/firebird/FbCommand.h"
+#include "db/firebird/FbMetaData.h"
+#include "db/firebird/OptionValue.h"
+
+namespace fbdriver {
+
+using namespace db;
+using namespace Firebird;
+
+namespace {
+
+const char* TextOf(std::intptr_t value) {
+    return value ? reinterpret_cast<const char*>(value) : "";
+}
+
+} // namespace
+
+FbConnection::FbConnection(std::shared_ptr<ClientLibrary> client)
+    : client_(std::move(client)), session_(std::make_shared<Session>(client_)), status_(*client_) {}
+
+SQLResult FbConnection::connect(const char* database, const char* userName, const char* password) {
+    if (!database) return error_.Fail(DBXERR_INVALIDPARAM, "no database name");
+    if (session_->attachment()) return error_.Fail(DBXERR_INVALIDHNDL, "already connected");
+    try {
+        const ParameterBlock dpb =
+            AttachmentBlock(*client_, status_.get(), session_->settings, userName, password);
+        session_->Attach(client_->provider()->attachDatabase(
+            status_.get(), database, static_cast<unsigned>(dpb.size()), dpb.data()));
+        return SQL_SUCCESS;
+    } catch (const FbException& error) {
+        return error_.Fail(*client_, error);
+    }
+}
+
+SQLResult FbConnection::disconnect() {
+    if (!session_->attachment()) return SQL_SUCCESS;
+    try {
+        session_->Detach(status_.get());
+        return SQL_SUCCESS;
+    } catch (const FbException& error) {
+        return error_.Fail(*client_, error);
+    }
+}
+
+SQLResult FbConnection::getSQLCommand(ISQLCommand** command) {
+    if (!command) return DBXERR_INVALIDPARAM;
+    *command = nullptr;
+    if (!session_->attachment()) return error_.Fail(DBXERR_INVALIDHNDL, "not connected");
+    *command = new FbCommand(session_);
+    return SQL_SUCCESS;
+}
+
+SQLResult FbConnection::getSQLMetaData(ISQLMetaData** metaData) {
+    if (!metaData) return DBXERR_INVALIDPARAM;
+    *metaData = nullptr;
+    if (!session_->attachment()) return error_.Fail(DBXERR_INVALIDHNDL, "not connected");
+    *metaData = new FbMetaData();
+    return SQL_SUCCESS;
+}
+
+// Options set after the connect apply to the statements that follow; the
+// role and character set only to the next connect.
+SQLResult FbConnection::SetOption(TSQLConnectionOption option, std::intptr_t value) {
+    ConnectionSettings& settings = session_->settings;
+    switch (option) {
+    case eConnRoleName:
+        settings.roleName = TextOf(value);
+        return SQL_SUCCESS;
+    case eConnServerCharSet:
+        settings.serverCharSet = TextOf(value);
+        return SQL_SUCCESS;
+    case eConnWaitOnLocks:
+        settings.waitOnLocks = value != 0;
+        return SQL_SUCCESS;
+    case eConnCommitRetain:
+        settings.commitRetain = value != 0;
+        return SQL_SUCCESS;
+    case eConnAutoCommit:
+        settings.autoCommit = value != 0;
+        return SQL_SUCCESS;
+    case eConnTxnIsoLevel:
+        if (value != xilDIRTYREAD && value != xilREADCOMMITTED && value != xilREPEATABLEREAD)
+            return error_.Fail(DBXERR_INVALIDPARAM, "unknown isolation level");
+        settings.isolation = static_cast<TTransIsolationLevel>(value);
+        return SQL_SUCCESS;
+    case eConnSqlDialect:
+        if (value < 1 || value > 3) return error_.Fail(DBXERR_INVALIDPARAM, "SQL dialect not 1 to 3");
+        settings.sqlDialect = static_cast<unsigned>(value);
+        return SQL_SUCCESS;
+    case eConnBlobSize:
+        settings.blobSize = static_cast<std::int32_t>(value);
+        return SQL_SUCCESS;
+    case eConnMaxActiveComm:
+        break;
+    }
+    return error_.Fail(DBXERR_NOTSUPPORTED, "connection option cannot be set");
+}
+
+SQLResult FbConnection::GetOption(TSQLConnectionOption option, void* value, std::int32_t maxLength,
+                                  std::int32_t* length) {
+    const ConnectionSettings& settings = session_->settings;
+    switch (option) {
+    case eConnMaxActiveComm:
+        return WriteNumber(0, value, maxLength, length);  // no limit
+    case eConnRoleName:
+        return WriteText(settings.roleName, value, maxLength, length);
+    case eConnServerCharSet:
+        return WriteText(settings.serverCharSet, value, maxLength, length);
+    case eConnWaitOnLocks:
+        return WriteNumber(settings.waitOnLocks, value, maxLength, length);
+    case eConnCommitRetain:
+        return WriteNumber(settings.commitRetain, value, maxLength, length);
+    case eConnAutoCommit:
+        return WriteNumber(settings.autoCommit, value, maxLength, length);
+    case eConnTxnIsoLevel:
+        return WriteNumber(settings.isolation, value, maxLength, length);
+    case eConnSqlDialect:
+        return WriteNumber(static_cast<std::int32_t>(settings.sqlDialect), value, maxLength, length);
+    case eConnBlobSize:
+        return WriteNumber(settings.blobSize, value, maxLength, length);
+    }
+    return error_.Fail(DBXERR_NOTSUPPORTED, "unknown connection option");
+}
+
+SQLResult FbConnection::getErrorMessageLen(std::int32_t* length) {
+    return error_.MessageLength(length);
+}
+
+SQLResult FbConnection::getErrorMessage(char* message) { return error_.CopyMessage(message); }
+
+} // namespace fbdriver

@@ -1,0 +1,43 @@
+// A connection: its options become the attachment's DPB at connect and each
+// statement's TPB later. It reports no limit of active statements (0): every
+// statement runs on this one attachment, each in a transaction of its own.
+//
+// GetOption writes numbers and switches as std::int32_t (maxLength >= 4) and
+// texts NUL-terminated (cut to maxLength); `length` gets the size written.
+#pragma once
+
+#include "db/DriverInterface.h"
+#include "db/firebird/ErrorState.h"
+#include "db/firebird/Session.h"
+#include "db/firebird/Status.h"
+
+#include <memory>
+
+namespace fbdriver {
+
+class FbConnection final : public db::ISQLConnection {
+public:
+    explicit FbConnection(std::shared_ptr<ClientLibrary> client);
+
+    db::SQLResult connect(const char* database, const char* userName,
+                          const char* password) override;
+    db::SQLResult disconnect() override;
+    db::SQLResult getSQLCommand(db::ISQLCommand** command) override;
+    db::SQLResult getSQLMetaData(db::ISQLMetaData** metaData) override;
+    db::SQLResult SetOption(db::TSQLConnectionOption option, std::intptr_t value) override;
+    db::SQLResult GetOption(db::TSQLConnectionOption option, void* value, std::int32_t maxLength,
+                            std::int32_t* length) override;
+    db::SQLResult getErrorMessageLen(std::int32_t* length) override;
+    db::SQLResult getErrorMessage(char* message) override;
+    void release() override { delete this; }
+
+private:
+    ~FbConnection() = default;
+
+    std::shared_ptr<ClientLibrary> client_;
+    std::shared_ptr<Session> session_;
+    Status status_;
+    ErrorState error_;
+};
+
+} // namespace fbdriver

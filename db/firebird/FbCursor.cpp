@@ -1,0 +1,304 @@
+#include "db/firebird/FbCursor.h"
+
+#include "db/firebird/BlobReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace fbdriver {
+
+using namespace db;
+using namespace Firebird;
+
+namespace {
+
+bool IsText(const Column& c) {
+    return c.sqlType == SQL_TEXT || c.sqlType == SQL_VARYING || c.sqlType == SQL_NULL;
+}
+bool IsShort(const Column& c) {
+    return (c.sqlType == SQL_SHORT && c.sqlScale == 0) || c.sqlType == SQL_BOOLEAN;
+}
+bool IsLong(const Column& c) {
+    return (c.sqlType == SQL_SHORT || c.sqlType == SQL_LONG) && c.sqlScale == 0;
+}
+bool IsInteger(const Column& c) {
+    return c.sqlType == SQL_SHORT || c.sqlType == SQL_LONG || c.sqlType == SQL_INT64;
+}
+bool IsNumber(const Column& c) {
+    return IsInteger(c) || c.sqlType == SQL_FLOAT || c.sqlType == SQL_DOUBLE ||
+           c.sqlType == SQL_D_FLOAT;
+}
+bool IsDateTime(const Column& c) {
+    return c.sqlType == SQL_TYPE_DATE || c.sqlType == SQL_TYPE_TIME || c.sqlType == SQL_TIMESTAMP;
+}
+bool IsBlob(const Column& c) { return c.sqlType == SQL_BLOB; }
+
+} // namespace
+
+FbCursor::FbCursor(std::shared_ptr<PreparedStatement> statement, IResultSet* rs,
+                   std::unique_ptr<StatementTransaction> transaction)
+    : statement_(std::move(statement)),
+      columns_(statement_->row().columns),
+      rs_(rs),
+      transaction_(std::move(transaction)),
+      status_(statement_->session()->client()),
+      buffer_(statement_->row().messageLength),
+      blobs_(columns_.size()),
+      blobRead_(columns_.size()) {
+    statement_->session()->Register(this, DetachStage::Cursor);
+}
+
+FbCursor::~FbCursor() {
+    statement_->session()->Unregister(this);
+    Abandon();
+}
+
+void FbCursor::EndBeforeDetach() {
+    Abandon();
+    if (endCode_ == SQL_SUCCESS)
+        endCode_ = error_.Fail(DBXERR_INVALIDHNDL, "the connection was closed before the last row");
+}
+
+// Closes the result and rolls back what was not committed.
+void FbCursor::Abandon() {
+    if (rs_) {
+        CheckStatusWrapper status(statement_->session()->client().master()->getStatus());
+        rs_->close(&status);
+        if (status.getState() & IStatus::STATE_ERRORS) rs_->release();
+        status.dispose();
+        rs_ = nullptr;
+    }
+    if (transaction_) transaction_->Rollback();
+    onRow_ = false;
+}
+
+SQLResult FbCursor::next() {
+    if (endCode_ != SQL_SUCCESS) return endCode_;
+    try {
+        if (rs_->fetchNext(status_.get(), buffer_.data()) == IStatus::RESULT_OK) {
+            onRow_ = true;
+            if (!blobs_.empty()) std::fill(blobRead_.begin(), blobRead_.end(), false);
+            return SQL_SUCCESS;
+        }
+        onRow_ = false;
+        rs_->close(status_.get());  // releases the interface
+        rs_ = nullptr;
+        transaction_->Commit(status_.get());
+        return endCode_ = DBXERR_EOF;
+    } catch (const FbException& error) {
+        endCode_ = error_.Fail(statement_->session()->client(), error);
+        Abandon();
+        return endCode_;
+    }
+}
+
+const Column* FbCursor::Described(std::uint16_t column) {
+    if (column < 1 || column > columns_.size()) {
+        error_.Fail(DBXERR_OUTOFRANGE, "column " + std::to_string(column) + " out of range");
+        return nullptr;
+    }
+    return &columns_[column - 1];
+}
+
+template <typename T>
+T FbCursor::At(unsigned offset) const {
+    T value;
+    std::memcpy(&value, buffer_.data() + offset, sizeof value);
+    return value;
+}
+
+SQLResult FbCursor::Locate(std::uint16_t column, const void* value, bool* isNull,
+                          bool (*reads)(const Column&), const Column** found) {
+    if (!value || !isNull) return DBXERR_INVALIDPARAM;
+    const Column* c = Described(column);
+    if (!c) return DBXERR_OUTOFRANGE;
+    if (!onRow_) return error_.Fail(DBXERR_EOF, "no current row");
+    if (!reads(*c))
+        return error_.Fail(DBXERR_INVALIDFLDTYPE, "column " + c->name + " cannot be read as asked");
+    *isNull = c->sqlType == SQL_NULL || At<ISC_SHORT>(c->nullOffset) != 0;
+    *found = c;
+    return SQL_SUCCESS;
+}
+
+SQLResult FbCursor::getString(std::uint16_t column, char* value, bool* isNull) {
+    const Column* c = nullptr;
+    if (const SQLResult code = Locate(column, value, isNull, IsText, &c); code || *isNull) {
+        if (value && code == SQL_SUCCESS) *value = '\0';
+        return code;
+    }
+    if (c->sqlType == SQL_VARYING) {
+        const auto length = std::min<unsigned>(At<ISC_USHORT>(c->offset), c->length);
+        std::memcpy(value, buffer_.data() + c->offset + sizeof(ISC_USHORT), length);
+        value[length] = '\0';
+    } else {
+        std::memcpy(value, buffer_.data() + c->offset, c->length);
+        value[c->length] = '\0';
+    }
+    return SQL_SUCCESS;
+}
+
+SQLResult FbCursor::getShort(std::uint16_t column, std::int16_t* value, bool* isNull) {
+    const Column* c = nullptr;
+    if (const SQLResult code = Locate(column, value, isNull, IsShort, &c); code || *isNull)
+        return code;
+    *value = c->sqlType == SQL_BOOLEAN ? At<FB_BOOLEAN>(c->offset) != 0 : At<ISC_SHORT>(c->offset);
+    return SQL_SUCCESS;
+}
+
+SQLResult FbCursor::getLong(std::uint16_t column, std::int32_t* value, bool* isNull) {
+    const Column* c = nullptr;
+    if (const SQLResult code = Locate(column, value, isNull, IsLong, &c); code || *isNull)
+        return code;
+    *value = c->sqlType == SQL_SHORT ? At<ISC_SHORT>(c->offset) : At<ISC_LONG>(c->offset);
+    return SQL_SUCCESS;
+}
+
+std::int64_t FbCursor::Integer(const Column& c) const {
+    switch (c.sqlType) {
+    case SQL_SHORT:
+        return At<ISC_SHORT>(c.offset);
+    case SQL_LONG:
+        return At<ISC_LONG>(c.offset);
+    default:
+        return At<ISC_INT64>(c.offset);
+    }
+}
+
+SQLResult FbCursor::getInt64(std::uint16_t column, std::int64_t* value, bool* isNull) {
+    const Column* c = nullptr;
+    if (const SQLResult code = Locate(column, value, isNull, IsInteger, &c); code || *isNull)
+        return code;
+    *value = Integer(*c);
+    return SQL_SUCCESS;
+}
+
+SQLResult FbCursor::getDouble(std::uint16_t column, double* value, bool* isNull) {
+    const Column* c = nullptr;
+    if (const SQLResult code = Locate(column, value, isNull, IsNumber, &c); code || *isNull)
+        return code;
+    if (c->sqlType == SQL_FLOAT)
+        *value = At<float>(c->offset);
+    else if (c->sqlType == SQL_DOUBLE || c->sqlType == SQL_D_FLOAT)
+        *value = At<double>(c->offset);
+    else
+        *value = static_cast<double>(Integer(*c)) * std::pow(10.0, c->sqlScale);
+    return SQL_SUCCESS;
+}
+
+SQLResult FbCursor::getTimeStamp(std::uint16_t column, SQLTimeStamp* value, bool* isNull) {
+    const Column* c = nullptr;
+    if (const SQLResult code = Locate(column, value, isNull, IsDateTime, &c); code || *isNull)
+        return code;
+    IUtil* util = statement_->session()->client().util();
+    unsigned year = 0, month = 0, day = 0, hours = 0, minutes = 0, seconds = 0, fractions = 0;
+    if (c->sqlType == SQL_TYPE_DATE) {
+        util->decodeDate(At<ISC_DATE>(c->offset), &year, &month, &day);
+    } else if (c->sqlType == SQL_TYPE_TIME) {
+        util->decodeTime(At<ISC_TIME>(c->offset), &hours, &minutes, &seconds, &fractions);
+    } else {
+        const auto stamp = At<ISC_TIMESTAMP>(c->offset);
+        util->decodeDate(stamp.timestamp_date, &year, &month, &day);
+        util->decodeTime(stamp.timestamp_time, &hours, &minutes, &seconds, &fractions);
+    }
+    *value = SQLTimeStamp{static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month),
+                          static_cast<std::uint16_t>(day),  static_cast<std::uint16_t>(hours),
+                          static_cast<std::uint16_t>(minutes), static_cast<std::uint16_t>(seconds),
+                          fractions};
+    return SQL_SUCCESS;
+}
+
+// The blob of the current row, read once per row and column.
+SQLResult FbCursor::ReadBlobOf(const Column& c, const std::vector<unsigned char>** content) {
+    const auto index = static_cast<std::size_t>(&c - columns_.data());
+    if (!blobRead_[index]) {
+        try {
+            blobs_[index] = ReadBlob(statement_->session()->attachment(), transaction_->get(),
+                                     At<ISC_QUAD>(c.offset), status_.get());
+        } catch (const FbException& error) {
+            return error_.Fail(statement_->session()->client(), error);
+        }
+        blobRead_[index] = true;
+    }
+    *content = &blobs_[index];
+    return SQL_SUCCESS;
+}
+
+SQLResult FbCursor::getBlobSize(std::uint16_t column, std::uint32_t* size, bool* isNull) {
+    const Column* c = nullptr;
+    if (const SQLResult code = Locate(column, size, isNull, IsBlob, &c); code || *isNull) {
+        if (size && code == SQL_SUCCESS) *size = 0;
+        return code;
+    }
+    const std::vector<unsigned char>* content = nullptr;
+    if (const SQLResult code = ReadBlobOf(*c, &content); code) return code;
+    *size = static_cast<std::uint32_t>(content->size());
+    return SQL_SUCCESS;
+}
+
+SQLResult FbCursor::getBlob(std::uint16_t column, void* value, bool* isNull,
+                            std::uint32_t length) {
+    const Column* c = nullptr;
+    if (const SQLResult code = Locate(column, value, isNull, IsBlob, &c); code || *isNull)
+        return code;
+    const std::vector<unsigned char>* content = nullptr;
+    if (const SQLResult code = ReadBlobOf(*c, &content); code) return code;
+    std::memcpy(value, content->data(), std::min<std::size_t>(length, content->size()));
+    return SQL_SUCCESS;
+}
+
+SQLResult FbCursor::getColumnCount(std::uint16_t* count) {
+    if (!count) return DBXERR_INVALIDPARAM;
+    *count = static_cast<std::uint16_t>(columns_.size());
+    return SQL_SUCCESS;
+}
+
+SQLResult FbCursor::getColumnName(std::uint16_t column, const char** name) {
+    if (!name) return DBXERR_INVALIDPARAM;
+    const Column* c = Described(column);
+    if (!c) return DBXERR_OUTOFRANGE;
+    *name = c->name.c_str();
+    return SQL_SUCCESS;
+}
+
+SQLResult FbCursor::getColumnType(std::uint16_t column, TFieldType* type) {
+    if (!type) return DBXERR_INVALIDPARAM;
+    const Column* c = Described(column);
+    if (!c) return DBXERR_OUTOFRANGE;
+    if (!c->supported)
+        return error_.Fail(DBXERR_INVALIDFLDTYPE, "column " + c->name + " has an unsupported type");
+    *type = c->fieldType;
+    return SQL_SUCCESS;
+}
+
+SQLResult FbCursor::getColumnLength(std::uint16_t column, std::uint32_t* length) {
+    if (!length) return DBXERR_INVALIDPARAM;
+    const Column* c = Described(column);
+    if (!c) return DBXERR_OUTOFRANGE;
+    *length = c->reportedLength;
+    return SQL_SUCCESS;
+}
+
+SQLResult FbCursor::getColumnScale(std::uint16_t column, std::int16_t* scale) {
+    if (!scale) return DBXERR_INVALIDPARAM;
+    const Column* c = Described(column);
+    if (!c) return DBXERR_OUTOFRANGE;
+    *scale = static_cast<std::int16_t>(IsInteger(*c) ? -c->sqlScale : 0);
+    return SQL_SUCCESS;
+}
+
+SQLResult FbCursor::isNullable(std::uint16_t column, bool* nullable) {
+    if (!nullable) return DBXERR_INVALIDPARAM;
+    const Column* c = Described(column);
+    if (!c) return DBXERR_OUTOFRANGE;
+    *nullable = c->nullable;
+    return SQL_SUCCESS;
+}
+
+SQLResult FbCursor::getErrorMessageLen(std::int32_t* length) {
+    return error_.MessageLength(length);
+}
+
+SQLResult FbCursor::getErrorMessage(char* message) { return error_.CopyMessage(message); }
+
+} // namespace fbdriver

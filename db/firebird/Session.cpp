@@ -1,0 +1,61 @@
+#include "db/firebird/Session.h"
+
+#include <vector>
+
+namespace fbdriver {
+
+using namespace Firebird;
+
+Session::~Session() {
+    if (!att_) return;
+    // the connection was released without a disconnect
+    ThrowStatusWrapper throwing(client_->master()->getStatus());
+    try {
+        Detach(&throwing);
+    } catch (const FbException&) {
+    }
+    throwing.dispose();
+}
+
+void Session::Detach(ThrowStatusWrapper* status) {
+    for (DetachStage stage :
+         {DetachStage::Cursor, DetachStage::Transaction, DetachStage::Statement}) {
+        std::vector<AttachmentUser*> ending;
+        for (const auto& [user, itsStage] : users_)
+            if (itsStage == stage) ending.push_back(user);
+        for (AttachmentUser* user : ending) {
+            user->EndBeforeDetach();
+            users_.erase(user);
+        }
+    }
+    IAttachment* att = att_;
+    att_ = nullptr;
+    ITransaction* retained = retained_;
+    retained_ = nullptr;
+    try {
+        if (retained) retained->commit(status);
+        att->detach(status);
+    } catch (const FbException&) {
+        if (retained) retained->release();
+        att->release();
+        throw;
+    }
+}
+
+ITransaction* Session::TakeRetained() {
+    ITransaction* tra = retained_;
+    retained_ = nullptr;
+    return tra;
+}
+
+void Session::KeepRetained(ITransaction* tra) {
+    if (retained_) {
+        CheckStatusWrapper status(client_->master()->getStatus());
+        retained_->commit(&status);
+        if (status.getState() & IStatus::STATE_ERRORS) retained_->release();
+        status.dispose();
+    }
+    retained_ = tra;
+}
+
+} // namespace fbdriver

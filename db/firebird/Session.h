@@ -1,0 +1,56 @@
+// The attachment a connection shares with its commands and cursors, and the
+// transactions open on it, so that a disconnect can end them first.
+#pragma once
+
+#include "db/firebird/ClientLibrary.h"
+#include "db/firebird/ConnectionSettings.h"
+
+#include <memory>
+#include <map>
+
+namespace fbdriver {
+
+// Holds Firebird objects of the attachment: they must end before it detaches
+// (a result set used after its attachment is gone can hang the client).
+class AttachmentUser {
+public:
+    virtual void EndBeforeDetach() = 0;
+
+protected:
+    ~AttachmentUser() = default;
+};
+
+// Cursors end first, then the transactions they used, then the statements.
+enum class DetachStage { Cursor, Transaction, Statement };
+
+class Session {
+public:
+    explicit Session(std::shared_ptr<ClientLibrary> client) : client_(std::move(client)) {}
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    const ClientLibrary& client() const { return *client_; }
+    ConnectionSettings settings;
+
+    Firebird::IAttachment* attachment() const { return att_; }
+    void Attach(Firebird::IAttachment* att) { att_ = att; }
+    // Ends every registered user in stage order and a retained transaction,
+    // then detaches. The session is detached afterwards even when this throws.
+    void Detach(Firebird::ThrowStatusWrapper* status);
+
+    // A transaction kept open by commit retaining, for the next statement.
+    Firebird::ITransaction* TakeRetained();
+    void KeepRetained(Firebird::ITransaction* tra);
+
+    void Register(AttachmentUser* user, DetachStage stage) { users_[user] = stage; }
+    void Unregister(AttachmentUser* user) { users_.erase(user); }
+
+private:
+    std::shared_ptr<ClientLibrary> client_;
+    Firebird::IAttachment* att_ = nullptr;
+    Firebird::ITransaction* retained_ = nullptr;
+    std::map<AttachmentUser*, DetachStage> users_;
+};
+
+} // namespace fbdriver
