@@ -52,7 +52,8 @@ for program in /usr/bin/radurizarudidodizav /usr/bin/contabilizar-contado; do
 done
 
 echo "=== programs from /usr/bin ==="
-contabilizar-contado --help | head -3
+contabilizar-contado --help >"$work/help" || fail "contabilizar-contado --help failed"
+head -3 "$work/help"
 
 # A headless posting on a throwaway embedded company, every loaded library listed.
 bash scripts/demo-database.sh "$work/servidor" 01 DEMO >/dev/null
