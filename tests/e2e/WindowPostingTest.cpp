@@ -38,11 +38,6 @@ protected:
         const auto r = display.Xdotool(arguments);
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
-    void Click(const e2e::VirtualDisplay& display, const std::string& window, int x, int y) {
-        const auto r = display.Xdotool(
-            {"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-    }
     void Type(const e2e::VirtualDisplay& display, const std::string& text) {
         const auto r = display.Xdotool({"type", "--delay", "60", text});
         ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -71,21 +66,18 @@ TEST_F(WindowEndToEnd, CredentialsTabAndF2PostAndEndWithCodeZero) {
     ASSERT_TRUE(id.has_value()) << "no window appeared\n" << window.Output();
     ASSERT_EQ(display.Xdotool({"windowfocus", "--sync", *id}).exitCode, 0);
 
-    // The focus starts in the start date; Shift+Tab goes back round through
-    // the company and the password to the user name.
-    Keys(display, {"shift+Tab", "shift+Tab", "shift+Tab"});
+    // The focus starts in the start date; Tab follows the stored tab order:
+    // prefix, end date, server list, user name, password, company.
+    Keys(display, {"Tab"});
+    Type(display, "FV");
+    Keys(display, {"Tab", "Tab", "Tab"});
     Type(display, user.Name());
     Keys(display, {"Tab"});
     Type(display, user.Password());
     Keys(display, {"Tab"});
     Type(display, db.Company());
     Keys(display, {"Tab"});  // leaving the company field opens its database
-    // The prefix field, clicked at its stored place (group "Parametros " at
-    // 0, 162; the field at 300, 16, 45 x 21): Tab inside a date field walks
-    // its day, month and year first.
-    Click(display, *id, 322, 188);
-    Type(display, "FV");
-    Keys(display, {"F2"});
+    Keys(display, {"F2"});   // waits in the queue until the connection is made
 
     const auto exitCode = window.Wait(60s);
     if (exitCode != 0) {
