@@ -1,4 +1,4 @@
-#include "db/RowStore.h"
+#include "db/RowCursor.h"
 
 #include <cstring>
 
@@ -38,23 +38,22 @@ void readTime(const std::byte* at, SQLTimeStamp& value) {
 
 } // namespace
 
-RowStore::RowStore(DataPacket packet)
-    : packet_(std::move(packet)), fields_(packet_.Columns.size()) {
+RowCursor::RowCursor(const RowStore& store) : store_(store), fields_(store.Columns().size()) {
     First();
 }
 
-void RowStore::First() {
+void RowCursor::First() {
     position_ = 0;
     block_ = 0;
     offset_ = 0;
     locateFields();
 }
 
-void RowStore::Next() {
+void RowCursor::Next() {
     if (Eof()) return;
     ++position_;
     offset_ += rowSize_;
-    const auto& blocks = packet_.Rows.Blocks();
+    const auto& blocks = store_.Bytes().Blocks();
     if (!Eof() && offset_ >= blocks[block_].Size && block_ + 1 < blocks.size()) {
         ++block_;
         offset_ = 0;
@@ -62,10 +61,10 @@ void RowStore::Next() {
     locateFields();
 }
 
-void RowStore::locateFields() {
+void RowCursor::locateFields() {
     rowSize_ = 0;
     if (Eof()) return;
-    const std::byte* row = packet_.Rows.Blocks()[block_].Data.get() + offset_;
+    const std::byte* row = store_.Bytes().Blocks()[block_].Data.get() + offset_;
     const std::byte* at = row + (fields_.size() + 7) / 8;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if ((static_cast<unsigned>(row[i / 8]) >> (i % 8)) & 1u) {
@@ -73,7 +72,7 @@ void RowStore::locateFields() {
             continue;
         }
         fields_[i] = at;
-        const TFieldType type = packet_.Columns[i].Type;
+        const TFieldType type = store_.Columns()[i].Type;
         if (type == fldZSTRING || type == fldBLOB) {
             const std::size_t length = readLength(at);
             at += length;
@@ -84,10 +83,10 @@ void RowStore::locateFields() {
     rowSize_ = static_cast<std::size_t>(at - row);
 }
 
-FieldValue RowStore::Value(std::size_t column) const {
+FieldValue RowCursor::Value(std::size_t column) const {
     if (Eof() || column >= fields_.size() || fields_[column] == nullptr) return {};
     const std::byte* at = fields_[column];
-    switch (packet_.Columns[column].Type) {
+    switch (store_.Columns()[column].Type) {
     case fldZSTRING:
     case fldBLOB: {
         const std::size_t length = readLength(at);
@@ -102,7 +101,7 @@ FieldValue RowStore::Value(std::size_t column) const {
     case fldTIME:
     case fldTIMESTAMP: {
         SQLTimeStamp value{};
-        const TFieldType type = packet_.Columns[column].Type;
+        const TFieldType type = store_.Columns()[column].Type;
         if (type != fldTIME) readDate(at, value);
         if (type != fldDATE) readTime(type == fldTIME ? at : at + 4, value);
         return value;

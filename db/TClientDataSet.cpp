@@ -25,6 +25,7 @@ void TClientDataSet::Open() {
     try {
         rows_ = std::make_unique<RowStore>(
             provider_->GetRecords(PacketRecords, commandText_, paramNames_));
+        cursor_ = std::make_unique<RowCursor>(*rows_);
     } catch (...) {
         endProviderLink();
         throw;
@@ -33,6 +34,7 @@ void TClientDataSet::Open() {
 
 void TClientDataSet::Close() {
     if (!Active()) return;
+    cursor_.reset();
     rows_.reset();
     endProviderLink();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "db/Component.h"
+#include "db/RowCursor.h"
 #include "db/RowStore.h"
 
 #include <memory>
@@ -35,8 +36,9 @@ public:
     bool Active() const { return rows_ != nullptr; }
     bool IsEmpty() const;
 
-    // The rows of an open dataset; null while closed.
-    RowStore* Rows() const { return rows_.get(); }
+    // The rows of an open dataset and the cursor on them; null while closed.
+    const RowStore* Rows() const { return rows_.get(); }
+    RowCursor* Cursor() const { return cursor_.get(); }
 
 private:
     void endProviderLink();
@@ -46,6 +48,7 @@ private:
     std::vector<std::string> paramNames_;
     TDataSetProvider* provider_ = nullptr;
     std::unique_ptr<RowStore> rows_;
+    std::unique_ptr<RowCursor> cursor_;
 };
 
 } // namespace db

@@ -1,7 +1,7 @@
 // The packet engine on its own: rows written from a cursor come back from the
 // row store complete, in order, with their nulls.
 #include "db/PacketWriter.h"
-#include "db/RowStore.h"
+#include "db/RowCursor.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +133,7 @@ TEST(Packet, EveryTypeAndNullComesBackInOrder) {
     const db::SQLTimeStamp hour{0, 0, 0, 23, 59, 58, 9999};
     const db::SQLTimeStamp stamp{1999, 12, 31, 8, 5, 1, 12};
     const std::string longText(300, '\xF1');  // longer than one length byte holds
-    const std::vector<std::vector<db::FieldValue>> rows = {
+    const std::vector<std::vector<db::FieldValue>> values = {
         {std::string("FV"), std::int64_t{-7}, std::int64_t{70000}, std::int64_t{12345678901},
          2.5, std::int64_t{1}, day, hour, stamp, std::string("a\0b", 3)},
         {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
@@ -141,25 +141,26 @@ TEST(Packet, EveryTypeAndNullComesBackInOrder) {
          std::int64_t{0}, day, hour, stamp, std::string(100000, 'x')},
         {std::string(), {}, std::int64_t{1}, {}, {}, {}, {}, {}, {}, std::string()},
     };
-    MemoryCursor cursor(columns, rows);
+    MemoryCursor cursor(columns, values);
     db::RowStore store(pack(cursor, 0x0C0A));
+    db::RowCursor rows(store);
 
     EXPECT_EQ(store.Lcid(), 0x0C0Au);
     ASSERT_EQ(store.Columns().size(), columns.size());
     EXPECT_EQ(store.Columns()[3].Name, "AMOUNT");
     EXPECT_EQ(store.Columns()[3].Scale, -2);
-    ASSERT_EQ(store.RecordCount(), rows.size());
-    for (const auto& row : rows) {
-        ASSERT_FALSE(store.Eof());
-        for (std::size_t c = 0; c < row.size(); ++c) {
+    ASSERT_EQ(store.RecordCount(), values.size());
+    for (const auto& expected : values) {
+        ASSERT_FALSE(rows.Eof());
+        for (std::size_t c = 0; c < expected.size(); ++c) {
             SCOPED_TRACE(columns[c].Name);
-            EXPECT_TRUE(store.Value(c) == row[c]);
+            EXPECT_TRUE(rows.Value(c) == expected[c]);
         }
-        store.Next();
+        rows.Next();
     }
-    EXPECT_TRUE(store.Eof());
-    store.First();
-    EXPECT_EQ(store.Value(0), db::FieldValue(std::string("FV")));
+    EXPECT_TRUE(rows.Eof());
+    rows.First();
+    EXPECT_EQ(rows.Value(0), db::FieldValue(std::string("FV")));
 }
 
 TEST(Packet, ManyRowsSpanBlocksInOrder) {
@@ -174,9 +175,9 @@ TEST(Packet, ManyRowsSpanBlocksInOrder) {
 
     db::RowStore store(std::move(packet));
     std::int64_t expected = 0;
-    for (; !store.Eof(); store.Next(), ++expected) {
-        ASSERT_EQ(store.Value(0), db::FieldValue(expected));
-        ASSERT_EQ(std::get<std::string>(store.Value(1)).size(), static_cast<std::size_t>(expected % 37));
+    for (db::RowCursor rows(store); !rows.Eof(); rows.Next(), ++expected) {
+        ASSERT_EQ(rows.Value(0), db::FieldValue(expected));
+        ASSERT_EQ(std::get<std::string>(rows.Value(1)).size(), static_cast<std::size_t>(expected % 37));
     }
     EXPECT_EQ(expected, 20000);
 }
@@ -184,10 +185,11 @@ TEST(Packet, ManyRowsSpanBlocksInOrder) {
 TEST(Packet, EmptyResultHasColumnsAndNoRow) {
     MemoryCursor cursor({{"N", db::fldINT32, 4, 0, false}}, {});
     db::RowStore store(pack(cursor));
+    db::RowCursor rows(store);
     EXPECT_EQ(store.RecordCount(), 0u);
-    EXPECT_TRUE(store.Eof());
+    EXPECT_TRUE(rows.Eof());
     EXPECT_EQ(store.Columns().size(), 1u);
-    EXPECT_EQ(store.Value(0), db::FieldValue());
+    EXPECT_EQ(rows.Value(0), db::FieldValue());
 }
 
 TEST(Packet, AFailedGetterReportsItsCode) {

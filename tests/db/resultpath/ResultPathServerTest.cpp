@@ -92,9 +92,9 @@ TEST_F(ResultPath, FetchesEveryRowInOrderAndThePostingCommits) {
     client.SetCommandText(Posting("FV"));
     client.Open();
     EXPECT_FALSE(query.Active());  // every row read, cursor released
-    db::RowStore& rows = *client.Rows();
-    ASSERT_EQ(rows.RecordCount(), 3000u);
-    EXPECT_EQ(rows.Columns()[1].Name, "NUMERO");
+    ASSERT_EQ(client.Rows()->RecordCount(), 3000u);
+    EXPECT_EQ(client.Rows()->Columns()[1].Name, "NUMERO");
+    db::RowCursor& rows = *client.Cursor();
     std::int64_t expected = 1;
     for (rows.First(); !rows.Eof(); rows.Next(), ++expected) {
         ASSERT_EQ(std::get<std::string>(rows.Value(0)), "FV");
