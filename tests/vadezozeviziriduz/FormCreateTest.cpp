@@ -5,8 +5,6 @@
 #include "radurizarudidodizav/Application.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
-#include <QPushButton>  // before ModalBoxCatcher.h, which uses it
-
 #include "ModalBoxCatcher.h"
 
 #include <QComboBox>
