@@ -124,7 +124,7 @@ bool RunHandler(QObject* sender, const std::function<void()>& handler) {
         return true;
     } catch (...) {
         if (theApplication == nullptr)
-            throw;  // no application to report to: let the caller see it
+            throw; // no application to report to: let the caller see it
         theApplication->HandleException(std::current_exception(), sender);
         return false;
     }

@@ -24,13 +24,12 @@ public:
     ~Application() override;
 
     void Initialize();
-    std::string Title;  // 8-bit Windows-1252 text
+    std::string Title; // 8-bit Windows-1252 text
 
     // Constructs the window, stores it in `reference`, runs its creation
     // handler under a catch-all of its own (an error is shown before the
     // window is), then makes it the main window if there is none yet.
-    template <class TForm, class TReference>
-    void CreateForm(TReference*& reference);
+    template <class TForm, class TReference> void CreateForm(TReference*& reference);
 
     // Sends every exception that escapes an event handler to HandleException.
     bool notify(QObject* receiver, QEvent* event) override;
@@ -65,8 +64,7 @@ bool RunHandler(QObject* sender, const std::function<void()>& handler);
 // The information message box: caption the application title, no icon, "OK".
 void ShowMessage(const std::string& text);
 
-template <class TForm, class TReference>
-void Application::CreateForm(TReference*& reference) {
+template <class TForm, class TReference> void Application::CreateForm(TReference*& reference) {
     auto* form = new TForm();
     reference = form;
     RunHandler(form, [form] { form->FormCreate(); });

@@ -11,7 +11,9 @@
 
 namespace {
 
-QString FromAnsi(const std::string& text) { return QString::fromStdString(common::ansiToUtf8(text)); }
+QString FromAnsi(const std::string& text) {
+    return QString::fromStdString(common::ansiToUtf8(text));
+}
 
 class InformationBox : public QMessageBox {
 public:
@@ -37,7 +39,7 @@ protected:
     }
 
     void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);  // sizes the box to its text
+        QMessageBox::showEvent(event); // sizes the box to its text
         QWidget* active = QApplication::activeWindow();
         QScreen* screen = active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
         if (screen == nullptr)
@@ -49,6 +51,16 @@ protected:
 
 private:
     std::string clipboardText_;
+};
+
+// The normal arrow while a box shows, even in the middle of a database call's
+// hourglass; the caller's pointer comes back when the box closes.
+class ArrowPointer {
+public:
+    ArrowPointer() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowPointer() { QApplication::restoreOverrideCursor(); }
+    ArrowPointer(const ArrowPointer&) = delete;
+    ArrowPointer& operator=(const ArrowPointer&) = delete;
 };
 
 } // namespace
@@ -71,10 +83,12 @@ void ShowErrorBox(const std::string& caption, const std::string& text) {
     QMessageBox box(QMessageBox::Critical, FromAnsi(caption), FromAnsi(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    ArrowPointer arrow;
     box.exec();
 }
 
 void ShowInformationBox(const std::string& caption, const std::string& text) {
     InformationBox box(caption, text);
+    ArrowPointer arrow;
     box.exec();
 }

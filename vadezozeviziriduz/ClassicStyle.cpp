@@ -28,7 +28,9 @@ void DrawFlatFrame(QPainter* painter, const QRect& rect, const QPalette& palette
 // not delete the one this proxy wraps.
 ClassicStyle::ClassicStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
 
-void ClassicStyle::SetFlatFrame(QWidget* widget) { widget->setProperty(flatFrameProperty, true); }
+void ClassicStyle::SetFlatFrame(QWidget* widget) {
+    widget->setProperty(flatFrameProperty, true);
+}
 
 int ClassicStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                             QStyleHintReturn* returnData) const {
@@ -39,14 +41,15 @@ int ClassicStyle::styleHint(StyleHint hint, const QStyleOption* option, const QW
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
-int ClassicStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+int ClassicStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                              const QWidget* widget) const {
     if (metric == PM_ButtonShiftHorizontal || metric == PM_ButtonShiftVertical)
         return 1;
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
-void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                                 const QWidget* widget) const {
+void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                 QPainter* painter, const QWidget* widget) const {
     if (element == PE_FrameLineEdit && HasFlatFrame(widget)) {
         DrawFlatFrame(painter, option->rect, option->palette);
         return;
@@ -74,8 +77,8 @@ void ClassicStyle::drawComplexControl(ComplexControl control, const QStyleOption
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
-QRect ClassicStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
-                                   const QWidget* widget) const {
+QRect ClassicStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                                   SubControl subControl, const QWidget* widget) const {
     const auto* group = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
     if (control != CC_GroupBox || group == nullptr)
         return QProxyStyle::subControlRect(control, option, subControl, widget);
@@ -101,7 +104,8 @@ void ClassicStyle::DrawFlatComboBox(const QStyleOptionComboBox& combo, QPainter*
 
     QStyleOptionButton button;
     button.QStyleOption::operator=(combo);
-    button.rect = subControlRect(CC_ComboBox, &combo, SC_ComboBoxArrow, widget).adjusted(0, 1, -1, -1);
+    button.rect =
+        subControlRect(CC_ComboBox, &combo, SC_ComboBoxArrow, widget).adjusted(0, 1, -1, -1);
     button.state = combo.state & (State_Enabled | State_MouseOver);
     if (combo.activeSubControls & SC_ComboBoxArrow && combo.state & State_Sunken)
         button.state |= State_Sunken;
@@ -115,7 +119,8 @@ void ClassicStyle::DrawFlatComboBox(const QStyleOptionComboBox& combo, QPainter*
     proxy()->drawPrimitive(PE_IndicatorArrowDown, &arrow, painter, widget);
 }
 
-void ClassicStyle::DrawGroupBox(const QStyleOptionGroupBox& group, QPainter* painter, const QWidget* widget) const {
+void ClassicStyle::DrawGroupBox(const QStyleOptionGroupBox& group, QPainter* painter,
+                                const QWidget* widget) const {
     const QRect frame = subControlRect(CC_GroupBox, &group, SC_GroupBoxFrame, widget);
     painter->save();
     painter->setBrush(Qt::NoBrush);
@@ -126,6 +131,7 @@ void ClassicStyle::DrawGroupBox(const QStyleOptionGroupBox& group, QPainter* pai
     const QRect label = subControlRect(CC_GroupBox, &group, SC_GroupBoxLabel, widget);
     painter->fillRect(label, group.palette.brush(QPalette::Window));
     painter->restore();
-    proxy()->drawItemText(painter, label.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, group.palette,
-                          group.state & State_Enabled, group.text, QPalette::WindowText);
+    proxy()->drawItemText(painter, label.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          group.palette, group.state & State_Enabled, group.text,
+                          QPalette::WindowText);
 }

@@ -17,15 +17,18 @@ public:
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override;
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                            const QWidget* widget) const override;
-    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
-                         const QWidget* widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                         SubControl subControl, const QWidget* widget) const override;
 
 private:
-    void DrawFlatComboBox(const QStyleOptionComboBox& combo, QPainter* painter, const QWidget* widget) const;
-    void DrawGroupBox(const QStyleOptionGroupBox& group, QPainter* painter, const QWidget* widget) const;
+    void DrawFlatComboBox(const QStyleOptionComboBox& combo, QPainter* painter,
+                          const QWidget* widget) const;
+    void DrawGroupBox(const QStyleOptionGroupBox& group, QPainter* painter,
+                      const QWidget* widget) const;
 };

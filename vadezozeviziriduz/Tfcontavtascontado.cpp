@@ -16,7 +16,9 @@
 #include <QToolButton>
 
 // Outside any namespace, as the macro needs.
-static void LoadWindowPictures() { Q_INIT_RESOURCE(vadezozeviziriduz); }
+static void LoadWindowPictures() {
+    Q_INIT_RESOURCE(vadezozeviziriduz);
+}
 
 Tfcontavtascontado* fcontavtascontado = nullptr;
 
@@ -28,11 +30,14 @@ constexpr int panel2Height = 57;
 constexpr int groupBox1Height = 105;
 constexpr int panel1Height = 52;
 
-QString FromAnsi(const char* text) { return QString::fromStdString(common::ansiToUtf8(text)); }
+QString FromAnsi(const char* text) {
+    return QString::fromStdString(common::ansiToUtf8(text));
+}
 
 QFont SansFont(int pixelSize) {
     QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")});
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Arial")});
     font.setPixelSize(pixelSize);
     return font;
 }
@@ -45,8 +50,7 @@ QFont NarrowFont(int pixelSize) {
     return font;
 }
 
-template <class TControl>
-TControl* Create(QWidget* parent, const char* name) {
+template <class TControl> TControl* Create(QWidget* parent, const char* name) {
     auto* control = new TControl(parent);
     control->setObjectName(QLatin1String(name));
     return control;
@@ -56,7 +60,7 @@ QLabel* CreateLabel(QWidget* parent, const char* name, const char* caption, int 
     auto* label = Create<QLabel>(parent, name);
     label->setText(FromAnsi(caption));
     label->move(left, top);
-    label->adjustSize();  // labels size themselves to their text
+    label->adjustSize(); // labels size themselves to their text
     return label;
 }
 
@@ -80,8 +84,8 @@ QDateEdit* CreateDatePicker(QWidget* parent, const char* name, QRect geometry) {
     return picker;
 }
 
-QToolButton* CreateToolButton(QWidget* parent, const char* name, const char* caption, const char* picture,
-                              QRect geometry) {
+QToolButton* CreateToolButton(QWidget* parent, const char* name, const char* caption,
+                              const char* picture, QRect geometry) {
     auto* button = Create<QToolButton>(parent, name);
     button->setText(FromAnsi(caption));
     button->setIcon(QIcon(QLatin1String(picture)));
@@ -126,7 +130,7 @@ Tfcontavtascontado::Tfcontavtascontado(QWidget* parent)
     SetTabOrder();
     WireHandlers();
     resize(designClientSize);
-    EFecIni->setFocus();  // taken when the window first becomes active
+    EFecIni->setFocus(); // taken when the window first becomes active
 }
 
 Tfcontavtascontado::~Tfcontavtascontado() = default;
@@ -134,9 +138,10 @@ Tfcontavtascontado::~Tfcontavtascontado() = default;
 void Tfcontavtascontado::CreateControls() {
     Panel2 = CreateBandPanel(this, "Panel2");
     Label2 = Create<QLabel>(Panel2, "Label2");
-    Label2->setText(FromAnsi("Este programa genera la contabilizaci\xF3n de las ventas diarias de un punto de venta "
-                             "registradas con el NIT del cliente de contado y con el prefijo y punto de venta "
-                             "especificados."));
+    Label2->setText(FromAnsi(
+        "Este programa genera la contabilizaci\xF3n de las ventas diarias de un punto de venta "
+        "registradas con el NIT del cliente de contado y con el prefijo y punto de venta "
+        "especificados."));
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setGeometry(16, 6, 333, 49);
@@ -145,7 +150,7 @@ void Tfcontavtascontado::CreateControls() {
     GroupBox1->setTitle(FromAnsi("Origen:"));
     Label5 = CreateLabel(GroupBox1, "Label5", "Servidor : ", 16, 16);
     Servidor = Create<QComboBox>(GroupBox1, "Servidor");
-    Servidor->setEditable(false);  // pick an entry, never type one
+    Servidor->setEditable(false); // pick an entry, never type one
     Servidor->setMaxVisibleItems(8);
     Servidor->setGeometry(76, 8, 120, 21);
     Label8 = CreateLabel(GroupBox1, "Label8", "Usuario : ", 16, 40);
@@ -153,7 +158,10 @@ void Tfcontavtascontado::CreateControls() {
     Label9 = CreateLabel(GroupBox1, "Label9", "Clave : ", 17, 64);
     TClave = CreateEdit(GroupBox1, "TClave", QRect(76, 56, 97, 21));
     TClave->setEchoMode(QLineEdit::Password);
-    Label6 = CreateLabel(GroupBox1, "Label6", "Compa\xF1\xED" "a:", 17, 88);
+    Label6 = CreateLabel(GroupBox1, "Label6",
+                         "Compa\xF1\xED"
+                         "a:",
+                         17, 88);
     Cia = CreateEdit(GroupBox1, "Cia", QRect(76, 80, 45, 21));
     for (QWidget* flat : {static_cast<QWidget*>(Servidor), static_cast<QWidget*>(Tusua),
                           static_cast<QWidget*>(TClave), static_cast<QWidget*>(Cia)}) {
@@ -171,13 +179,14 @@ void Tfcontavtascontado::CreateControls() {
     Pref = CreateEdit(GroupBox2, "Pref", QRect(300, 16, 45, 21));
 
     Panel1 = CreateBandPanel(this, "Panel1");
-    SpeedButton3 = CreateToolButton(Panel1, "SpeedButton3", "F2: Ejecutar", ":/vadezozeviziriduz/execute.png",
-                                    QRect(61, 1, 65, 50));
+    SpeedButton3 = CreateToolButton(Panel1, "SpeedButton3", "F2: Ejecutar",
+                                    ":/vadezozeviziriduz/execute.png", QRect(61, 1, 65, 50));
     SpeedButton3->setEnabled(false);
-    SpeedButton2 = CreateToolButton(Panel1, "SpeedButton2", "Esc: Cancelar", ":/vadezozeviziriduz/cancel.png",
-                                    QRect(237, 1, 65, 50));
-    for (QWidget* styled : {static_cast<QWidget*>(GroupBox1), static_cast<QWidget*>(GroupBox2),
-                            static_cast<QWidget*>(SpeedButton3), static_cast<QWidget*>(SpeedButton2)})
+    SpeedButton2 = CreateToolButton(Panel1, "SpeedButton2", "Esc: Cancelar",
+                                    ":/vadezozeviziriduz/cancel.png", QRect(237, 1, 65, 50));
+    for (QWidget* styled :
+         {static_cast<QWidget*>(GroupBox1), static_cast<QWidget*>(GroupBox2),
+          static_cast<QWidget*>(SpeedButton3), static_cast<QWidget*>(SpeedButton2)})
         styled->setStyle(classicStyle_);
 
     // Created last, so it lies above the bands; not aligned, so it never moves.
@@ -189,7 +198,7 @@ void Tfcontavtascontado::CreateControls() {
     Panel5->setAutoFillBackground(true);
     Panel5->setFont(SansFont(13));
     QPalette busyPalette = Panel5->palette();
-    busyPalette.setColor(QPalette::WindowText, QColor(0, 0, 128));  // navy
+    busyPalette.setColor(QPalette::WindowText, QColor(0, 0, 128)); // navy
     Panel5->setPalette(busyPalette);
     Panel5->setText(FromAnsi("Generando informe. espere un momento..."));
     Panel5->setGeometry(8, 98, 337, 41);

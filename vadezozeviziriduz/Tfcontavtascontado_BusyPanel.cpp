@@ -11,7 +11,9 @@ void Tfcontavtascontado::ShowBusyPanel(const std::string& text) {
     RepaintSynchronously();
 }
 
-void Tfcontavtascontado::HideBusyPanel() { Panel5->hide(); }
+void Tfcontavtascontado::HideBusyPanel() {
+    Panel5->hide();
+}
 
 // The caller is about to block the thread in a database call: paint now, as
 // nothing else will until it returns. Never processEvents(): that would run

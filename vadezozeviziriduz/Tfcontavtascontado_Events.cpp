@@ -14,9 +14,12 @@
 #include <QToolButton>
 
 void Tfcontavtascontado::WireHandlers() {
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { RunHandler(this, [this] { SpeedButton3Click(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { RunHandler(this, [this] { SpeedButton2Click(); }); });
-    connect(this, &Tfcontavtascontado::CiaLeft, this, [this] { RunHandler(Cia, [this] { CiaExit(); }); });
+    connect(SpeedButton3, &QToolButton::clicked, this,
+            [this] { RunHandler(this, [this] { SpeedButton3Click(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            [this] { RunHandler(this, [this] { SpeedButton2Click(); }); });
+    connect(this, &Tfcontavtascontado::CiaLeft, this,
+            [this] { RunHandler(Cia, [this] { CiaExit(); }); });
     // Key preview: the window sees a key before the focused control, also
     // inside the drop-down lists, which are windows of their own. The same
     // filter sees the focus leaving Cia.
@@ -45,13 +48,13 @@ bool Tfcontavtascontado::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && IsKeyForThisWindow(watched)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         RunHandler(this, [this, key] { FormKeyDown(key->key(), key->modifiers()); });
-        return false;  // never consumed
+        return false; // never consumed
     }
     if (watched == Cia && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool byUser = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                             reason == Qt::MouseFocusReason;
-        QWidget* next = QApplication::focusWidget();  // already the new focus
+        QWidget* next = QApplication::focusWidget(); // already the new focus
         if (byUser && next != nullptr && next != Cia && isAncestorOf(next))
             emit CiaLeft();
     }
@@ -73,7 +76,8 @@ void Tfcontavtascontado::PlaceOnDesktop() {
     // Centred on the rectangle spanning all monitors, never above or left of 0, 0.
     const QRect desktop = screen->virtualGeometry();
     const QSize outer = frameGeometry().size();
-    move(std::max(0, (desktop.width() - outer.width()) / 2), std::max(0, (desktop.height() - outer.height()) / 2));
+    move(std::max(0, (desktop.width() - outer.width()) / 2),
+         std::max(0, (desktop.height() - outer.height()) / 2));
 }
 
 void Tfcontavtascontado::resizeEvent(QResizeEvent* event) {
@@ -84,7 +88,7 @@ void Tfcontavtascontado::resizeEvent(QResizeEvent* event) {
 void Tfcontavtascontado::closeEvent(QCloseEvent* event) {
     TCloseAction action = caHide;
     if (!RunHandler(this, [this, &action] { FormClose(action); }) || action == caNone) {
-        event->ignore();  // an error in the close handler keeps the window open
+        event->ignore(); // an error in the close handler keeps the window open
         return;
     }
     if (theApplication != nullptr && theApplication->MainForm() == this)

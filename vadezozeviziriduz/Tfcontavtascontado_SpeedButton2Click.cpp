@@ -1,3 +1,5 @@
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
-void Tfcontavtascontado::SpeedButton2Click() { close(); }
+void Tfcontavtascontado::SpeedButton2Click() {
+    close();
+}

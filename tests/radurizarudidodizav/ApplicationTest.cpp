@@ -1,13 +1,14 @@
 // The application shell on real widgets: the error box and its period rule,
 // the information box, an error in the creation handler, the show command and
 // every way of closing the main window ending the event loop with 0.
-#include "common/Exception.h"
 #include "radurizarudidodizav/Application.h"
+#include "common/Exception.h"
 #include "radurizarudidodizav/MessageBoxes.h"
 #include "tests/vadezozeviziriduz/ModalBoxCatcher.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
@@ -91,7 +92,8 @@ private slots:
         row("question mark", "\xBFSeguro?", "\xBFSeguro?.");
         row("slash, just above the period", "datos/", "datos/.");
         row("period", "Hecho.", "Hecho.");
-        row("apostrophe", "Invalid data type for 'Directorio'", "Invalid data type for 'Directorio'");
+        row("apostrophe", "Invalid data type for 'Directorio'",
+            "Invalid data type for 'Directorio'");
         row("double quote", "host \"srv\"", "host \"srv\"");
         row("comma", "uno,", "uno,");
         row("hyphen", "uno-", "uno-");
@@ -105,7 +107,8 @@ private slots:
         QFETCH(QByteArray, message);
         QFETCH(QByteArray, shown);
         ModalBoxCatcher boxes;
-        theApplication->HandleException(std::make_exception_ptr(common::Exception(message.toStdString())), nullptr);
+        theApplication->HandleException(
+            std::make_exception_ptr(common::Exception(message.toStdString())), nullptr);
         QCOMPARE(boxes.Count(), 1);
         QCOMPARE(boxes.Last().Text, FromAnsi(shown.toStdString()));
         QCOMPARE(boxes.Last().Caption, FromAnsi(title));
@@ -143,7 +146,15 @@ private slots:
 
     void informationBox() {
         ModalBoxCatcher boxes;
+        Qt::CursorShape pointerDuringBox = Qt::WaitCursor;
+        boxes.OnBox(
+            [&](QMessageBox&) { pointerDuringBox = QApplication::overrideCursor()->shape(); });
+        QApplication::setOverrideCursor(Qt::WaitCursor); // as during a database call
         ShowMessage("No se pudo contabilizar las facturas.");
+        const Qt::CursorShape pointerAfter = QApplication::overrideCursor()->shape();
+        QApplication::restoreOverrideCursor();
+        QCOMPARE(pointerDuringBox, Qt::ArrowCursor);
+        QCOMPARE(pointerAfter, Qt::WaitCursor);
         QCOMPARE(boxes.Count(), 1);
         QCOMPARE(boxes.Last().Caption, FromAnsi(title));
         QCOMPARE(boxes.Last().Text, FromAnsi("No se pudo contabilizar las facturas."));
@@ -208,7 +219,8 @@ private slots:
         QCOMPARE(boxes.Last().Caption, FromAnsi(title));
         QVERIFY(!windowVisibleDuringBox);
         QCOMPARE(theApplication->MainForm(), static_cast<QWidget*>(fcontavtascontado));
-        QCOMPARE(fcontavtascontado->Tusua->text(), QStringLiteral("antes"));  // done before the error stays done
+        QCOMPARE(fcontavtascontado->Tusua->text(),
+                 QStringLiteral("antes")); // done before the error stays done
 
         bool focusInStartDate = false;
         const int exitCode = RunWith([&](Tfcontavtascontado& window) {
@@ -219,7 +231,7 @@ private slots:
         });
         QCOMPARE(exitCode, 0);
         QVERIFY(focusInStartDate);
-        QVERIFY(fcontavtascontado == nullptr);  // destroyed when the loop ended
+        QVERIFY(fcontavtascontado == nullptr); // destroyed when the loop ended
     }
 
     void everyWayOfClosingEndsTheLoopWithZero_data() {
@@ -252,9 +264,10 @@ private slots:
         QTest::addColumn<ShowCommand>("command");
         QTest::newRow("none") << QStringList{"prog"} << ShowCommand::Normal;
         QTest::newRow("maximized") << QStringList{"prog", "--maximized"} << ShowCommand::Maximized;
-        QTest::newRow("minimized") << QStringList{"prog", "--minimized"} << ShowCommand::MinimizedNoActivate;
-        QTest::newRow("last one counts") << QStringList{"prog", "--minimized", "--maximized"}
-                                         << ShowCommand::Maximized;
+        QTest::newRow("minimized")
+            << QStringList{"prog", "--minimized"} << ShowCommand::MinimizedNoActivate;
+        QTest::newRow("last one counts")
+            << QStringList{"prog", "--minimized", "--maximized"} << ShowCommand::Maximized;
         QTest::newRow("other options") << QStringList{"prog", "--normal"} << ShowCommand::Normal;
     }
     void showCommandFromArguments() {

@@ -16,10 +16,14 @@ using namespace std::chrono_literals;
 
 struct Closing {
     const char* name;
-    bool registryMissing;  // the start-up box comes first and is answered with Enter
-    std::vector<std::vector<std::string>> steps;  // xdotool commands; "{id}" is the main window
+    bool registryMissing; // the start-up box comes first and is answered with Enter
+    std::vector<std::vector<std::string>> steps; // xdotool commands; "{id}" is the main window
     bool firstStepKeepsItOpen = false;
 };
+
+void PrintTo(const Closing& closing, std::ostream* out) {
+    *out << closing.name;
+}
 
 class ProgramExit : public testing::TestWithParam<Closing> {
 protected:
@@ -28,17 +32,19 @@ protected:
         xdotool_ = testprocess::FindOnPath("xdotool");
         if (!xvfb_ || !xdotool_) {
             const char* why = "Xvfb or xdotool is not installed";
-            if (testsupport::RunningUnderCi()) FAIL() << why;
+            if (testsupport::RunningUnderCi())
+                FAIL() << why;
             GTEST_SKIP() << why << " (a failure when CI=true)";
         }
     }
 
     // The visible window called `name`; nothing after `seconds`.
-    static std::optional<std::string> WaitForNamed(const e2e::VirtualDisplay& display, const std::string& name,
-                                                   int seconds) {
+    static std::optional<std::string> WaitForNamed(const e2e::VirtualDisplay& display,
+                                                   const std::string& name, int seconds) {
         for (int i = 0; i < seconds * 10; ++i) {
             const auto found = display.Xdotool({"search", "--onlyvisible", "--name", name});
-            if (found.exitCode == 0 && !found.out.empty()) return found.out.substr(0, found.out.find('\n'));
+            if (found.exitCode == 0 && !found.out.empty())
+                return found.out.substr(0, found.out.find('\n'));
             std::this_thread::sleep_for(100ms);
         }
         return std::nullopt;
@@ -51,13 +57,15 @@ protected:
 TEST_P(ProgramExit, EndsWithCodeZero) {
     const Closing& closing = GetParam();
     testprocess::TempFolder installation;
-    const std::string hive = closing.registryMissing ? installation.Path() + "/missing.reg"
-                                                     : installation.WriteInstallation("localhost\r\n");
+    const std::string hive = closing.registryMissing
+                                 ? installation.Path() + "/missing.reg"
+                                 : installation.WriteInstallation("localhost\r\n");
     e2e::VirtualDisplay display(*xvfb_, *xdotool_);
-    testprocess::Background program({testprocess::ProgramPath("TALVORA_SHELL_PROGRAM", TALVORA_WINDOW_PROGRAM)},
-                                    {{"DISPLAY", display.Name()},
-                                     {"TALVORA_REGISTRY", hive},
-                                     {"QT_QPA_PLATFORM", std::nullopt}});
+    testprocess::Background program(
+        {testprocess::ProgramPath("TALVORA_SHELL_PROGRAM", TALVORA_WINDOW_PROGRAM)},
+        {{"DISPLAY", display.Name()},
+         {"TALVORA_REGISTRY", hive},
+         {"QT_QPA_PLATFORM", std::nullopt}});
 
     if (closing.registryMissing) {
         const auto box = display.WaitForWindow(program.Pid(), 30);
@@ -74,7 +82,8 @@ TEST_P(ProgramExit, EndsWithCodeZero) {
     for (std::size_t i = 0; i < closing.steps.size(); ++i) {
         std::vector<std::string> step = closing.steps[i];
         for (std::string& argument : step)
-            if (argument == "{id}") argument = *id;
+            if (argument == "{id}")
+                argument = *id;
         const auto r = display.Xdotool(step);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         std::this_thread::sleep_for(300ms);
@@ -92,8 +101,13 @@ TEST_P(ProgramExit, EndsWithCodeZero) {
 INSTANTIATE_TEST_SUITE_P(
     Closings, ProgramExit,
     testing::Values(Closing{"Esc", false, {{"key", "Escape"}}},
-                    Closing{"ShiftEscIgnoredThenEsc", false, {{"key", "shift+Escape"}, {"key", "Escape"}}, true},
-                    Closing{"CancelButton", false, {{"mousemove", "--window", "{id}", "269", "229"}, {"click", "1"}}},
+                    Closing{"ShiftEscIgnoredThenEsc",
+                            false,
+                            {{"key", "shift+Escape"}, {"key", "Escape"}},
+                            true},
+                    Closing{"CancelButton",
+                            false,
+                            {{"mousemove", "--window", "{id}", "269", "229"}, {"click", "1"}}},
                     Closing{"EscAfterTheStartUpBox", true, {{"key", "Escape"}}}),
     [](const testing::TestParamInfo<Closing>& info) { return std::string(info.param.name); });
 

@@ -15,10 +15,10 @@
 // button). Answer("Cancel") clicks the button with that text instead, and
 // OnBox(...) runs a check while the box is still open (for example, whether
 // the main window was already visible); a check that closes the box itself
-// (QTest::keyClick(&box, Qt::Key_Escape)) leaves no answer to give. Each box is answered as soon as it is
-// the active modal widget; the catcher polls every few milliseconds from the
-// box's own nested event loop, so it works with exec() and QT_QPA_PLATFORM=offscreen.
-// Boxes that are still open when the catcher is destroyed are left alone.
+// (QTest::keyClick(&box, Qt::Key_Escape)) leaves no answer to give. Each box is answered as soon as
+// it is the active modal widget; the catcher polls every few milliseconds from the box's own nested
+// event loop, so it works with exec() and QT_QPA_PLATFORM=offscreen. Boxes that are still open when
+// the catcher is destroyed are left alone.
 #pragma once
 
 #include "common/AnsiText.h"
@@ -48,9 +48,9 @@ public:
         QString Caption;
         QString Text;
         QMessageBox::Icon Icon = QMessageBox::NoIcon;
-        QStringList Buttons;       // button texts, in the box's order
-        QString DefaultButton;     // text of the default button, empty if none
-        QString EscapeButton;      // text of the button that Esc presses, empty if none
+        QStringList Buttons;   // button texts, in the box's order
+        QString DefaultButton; // text of the default button, empty if none
+        QString EscapeButton;  // text of the button that Esc presses, empty if none
     };
 
     ModalBoxCatcher() {
@@ -80,7 +80,7 @@ private:
         if (inspect_)
             inspect_(*box);
         if (!box->isVisible())
-            return;  // the check closed it (with a key, say)
+            return; // the check closed it (with a key, say)
         if (QAbstractButton* button = ButtonToPress(*box))
             button->click();
         else

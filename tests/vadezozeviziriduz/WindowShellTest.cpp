@@ -86,13 +86,14 @@ private slots:
 
     void storedLayout_data() {
         QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("geometry");  // an empty size: the control sizes itself
+        QTest::addColumn<QRect>("geometry"); // an empty size: the control sizes itself
         QTest::addColumn<QString>("text");
         auto row = [](const char* name, const char* parent, QRect geometry, const char* text) {
             QTest::newRow(name) << QString::fromLatin1(parent) << geometry << FromAnsi(text);
         };
         row("Label2", "Panel2", {16, 6, 333, 49},
-            "Este programa genera la contabilizaci\xF3n de las ventas diarias de un punto de venta registradas "
+            "Este programa genera la contabilizaci\xF3n de las ventas diarias de un punto de venta "
+            "registradas "
             "con el NIT del cliente de contado y con el prefijo y punto de venta especificados.");
         row("GroupBox1", "fcontavtascontado", {0, 57, 346, 105}, "Origen:");
         row("Label5", "GroupBox1", {16, 16, 0, 0}, "Servidor : ");
@@ -101,7 +102,9 @@ private slots:
         row("Tusua", "GroupBox1", {76, 32, 97, 21}, "");
         row("Label9", "GroupBox1", {17, 64, 0, 0}, "Clave : ");
         row("TClave", "GroupBox1", {76, 56, 97, 21}, "");
-        row("Label6", "GroupBox1", {17, 88, 0, 0}, "Compa\xF1\xED" "a:");
+        row("Label6", "GroupBox1", {17, 88, 0, 0},
+            "Compa\xF1\xED"
+            "a:");
         row("Cia", "GroupBox1", {76, 80, 45, 21}, "");
         row("GroupBox2", "fcontavtascontado", {0, 162, 346, 41}, "Par\xE1metros ");
         row("Label4", "GroupBox2", {8, 24, 0, 0}, "Desde:");
@@ -113,7 +116,8 @@ private slots:
         row("Panel1", "fcontavtascontado", {0, 203, 346, 52}, "");
         row("SpeedButton3", "Panel1", {61, 1, 65, 50}, "F2: Ejecutar");
         row("SpeedButton2", "Panel1", {237, 1, 65, 50}, "Esc: Cancelar");
-        row("Panel5", "fcontavtascontado", {8, 98, 337, 41}, "Generando informe. espere un momento...");
+        row("Panel5", "fcontavtascontado", {8, 98, 337, 41},
+            "Generando informe. espere un momento...");
     }
     void storedLayout() {
         QFETCH(QString, parent);
@@ -141,13 +145,15 @@ private slots:
         QTest::keyClicks(window->TClave, QStringLiteral("secreto"));
         QCOMPARE(window->TClave->text(), QStringLiteral("secreto"));
         QCOMPARE(window->TClave->echoMode(), QLineEdit::Password);
-        QCOMPARE(window->TClave->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, window->TClave),
+        QCOMPARE(window->TClave->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
+                                                    window->TClave),
                  int('*'));
         QCOMPARE(window->TClave->displayText(), QStringLiteral("*******"));
     }
 
     void tabCyclesInStoredOrderAndShiftTabGoesBack() {
-        const QStringList forward{"Pref", "EFecFin", "Servidor", "Tusua", "TClave", "Cia", "EFecIni"};
+        const QStringList forward{"Pref",   "EFecFin", "Servidor", "Tusua",
+                                  "TClave", "Cia",     "EFecIni"};
         for (const QString& expected : forward) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), expected);
@@ -170,25 +176,37 @@ private slots:
         QTest::addColumn<bool>("closes");
         QTest::addColumn<int>("executeClicks");
         const Qt::KeyboardModifiers none = Qt::NoModifier;
-        QTest::newRow("Esc in EFecIni closes") << "EFecIni" << int(Qt::Key_Escape) << none << false << true << 0;
-        QTest::newRow("Esc in Cia closes") << "Cia" << int(Qt::Key_Escape) << none << false << true << 0;
-        QTest::newRow("Esc in Servidor closes") << "Servidor" << int(Qt::Key_Escape) << none << false << true << 0;
-        QTest::newRow("Shift+Esc ignored") << "Pref" << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                                           << false << false << 0;
-        QTest::newRow("Ctrl+Esc ignored") << "Tusua" << int(Qt::Key_Escape)
-                                          << Qt::KeyboardModifiers(Qt::ControlModifier) << false << false << 0;
-        QTest::newRow("Alt+Esc ignored") << "TClave" << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::AltModifier)
-                                         << false << false << 0;
-        QTest::newRow("F2 with Execute greyed does nothing") << "Cia" << int(Qt::Key_F2) << none << false << false << 0;
+        QTest::newRow("Esc in EFecIni closes")
+            << "EFecIni" << int(Qt::Key_Escape) << none << false << true << 0;
+        QTest::newRow("Esc in Cia closes")
+            << "Cia" << int(Qt::Key_Escape) << none << false << true << 0;
+        QTest::newRow("Esc in Servidor closes")
+            << "Servidor" << int(Qt::Key_Escape) << none << false << true << 0;
+        QTest::newRow("Shift+Esc ignored")
+            << "Pref" << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false
+            << false << 0;
+        QTest::newRow("Ctrl+Esc ignored")
+            << "Tusua" << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::ControlModifier) << false
+            << false << 0;
+        QTest::newRow("Alt+Esc ignored")
+            << "TClave" << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::AltModifier) << false
+            << false << 0;
+        QTest::newRow("F2 with Execute greyed does nothing")
+            << "Cia" << int(Qt::Key_F2) << none << false << false << 0;
         QTest::newRow("F2 runs Execute") << "Cia" << int(Qt::Key_F2) << none << true << false << 1;
-        QTest::newRow("F2 in a date runs Execute") << "EFecFin" << int(Qt::Key_F2) << none << true << false << 1;
-        QTest::newRow("Shift+F2 ignored") << "Cia" << int(Qt::Key_F2) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                                          << true << false << 0;
-        QTest::newRow("Ctrl+F2 ignored") << "Pref" << int(Qt::Key_F2) << Qt::KeyboardModifiers(Qt::ControlModifier)
-                                         << true << false << 0;
-        QTest::newRow("Alt+F2 ignored") << "Tusua" << int(Qt::Key_F2) << Qt::KeyboardModifiers(Qt::AltModifier)
-                                        << true << false << 0;
-        QTest::newRow("other keys do nothing") << "Cia" << int(Qt::Key_F3) << none << true << false << 0;
+        QTest::newRow("F2 in a date runs Execute")
+            << "EFecFin" << int(Qt::Key_F2) << none << true << false << 1;
+        QTest::newRow("Shift+F2 ignored")
+            << "Cia" << int(Qt::Key_F2) << Qt::KeyboardModifiers(Qt::ShiftModifier) << true << false
+            << 0;
+        QTest::newRow("Ctrl+F2 ignored")
+            << "Pref" << int(Qt::Key_F2) << Qt::KeyboardModifiers(Qt::ControlModifier) << true
+            << false << 0;
+        QTest::newRow("Alt+F2 ignored")
+            << "Tusua" << int(Qt::Key_F2) << Qt::KeyboardModifiers(Qt::AltModifier) << true << false
+            << 0;
+        QTest::newRow("other keys do nothing")
+            << "Cia" << int(Qt::Key_F3) << none << true << false << 0;
     }
     void keyPreview() {
         QFETCH(QString, focus);
@@ -219,8 +237,9 @@ private slots:
         window->Servidor->showPopup();
         QWidget* list = window->Servidor->view();
         QTRY_VERIFY(list->isVisible());
-        QVERIFY(list->window() != window.get());  // a window of its own
-        QTest::keyClick(list->window()->focusWidget() ? list->window()->focusWidget() : list, Qt::Key_Escape);
+        QVERIFY(list->window() != window.get()); // a window of its own
+        QTest::keyClick(list->window()->focusWidget() ? list->window()->focusWidget() : list,
+                        Qt::Key_Escape);
         QVERIFY(!window->isVisible());
     }
 
@@ -233,7 +252,8 @@ private slots:
         QTRY_VERIFY(calendar->isVisible());
         QWidget* popup = calendar->window();
         QVERIFY(popup != window.get());
-        QTest::keyClick(popup->focusWidget() != nullptr ? popup->focusWidget() : popup, Qt::Key_Escape);
+        QTest::keyClick(popup->focusWidget() != nullptr ? popup->focusWidget() : popup,
+                        Qt::Key_Escape);
         QVERIFY(!window->isVisible());
     }
 
@@ -256,13 +276,20 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("newFocus");
         QTest::addColumn<int>("runsCiaExit");
-        QTest::newRow("Tab") << "Tab" << "EFecIni" << 1;
-        QTest::newRow("Shift+Tab") << "Backtab" << "TClave" << 1;
-        QTest::newRow("click on Tusua") << "click Tusua" << "Tusua" << 1;
-        QTest::newRow("click on Pref") << "click Pref" << "Pref" << 1;
-        QTest::newRow("F2") << "F2" << "Cia" << 0;
-        QTest::newRow("click in Cia itself") << "click Cia" << "Cia" << 0;
-        QTest::newRow("a box opens") << "box" << "Cia" << 0;
+        QTest::newRow("Tab") << "Tab"
+                             << "EFecIni" << 1;
+        QTest::newRow("Shift+Tab") << "Backtab"
+                                   << "TClave" << 1;
+        QTest::newRow("click on Tusua") << "click Tusua"
+                                        << "Tusua" << 1;
+        QTest::newRow("click on Pref") << "click Pref"
+                                       << "Pref" << 1;
+        QTest::newRow("F2") << "F2"
+                            << "Cia" << 0;
+        QTest::newRow("click in Cia itself") << "click Cia"
+                                             << "Cia" << 0;
+        QTest::newRow("a box opens") << "box"
+                                     << "Cia" << 0;
     }
     void leavingCia() {
         QFETCH(QString, how);
@@ -291,10 +318,12 @@ private slots:
 
     void busyPanelIsPaintedBeforeShowReturnsAndHides() {
         EventCounter painted(window->Panel5, QEvent::Paint);
-        window->ShowBusyPanel("Conectando a la compa\xF1\xED" "a 01...");
+        window->ShowBusyPanel("Conectando a la compa\xF1\xED"
+                              "a 01...");
         // No event processing in between: the panel was painted by the call itself.
         QVERIFY(window->Panel5->isVisible());
-        QCOMPARE(window->Panel5->text(), FromAnsi("Conectando a la compa\xF1\xED" "a 01..."));
+        QCOMPARE(window->Panel5->text(), FromAnsi("Conectando a la compa\xF1\xED"
+                                                  "a 01..."));
         QVERIFY(painted.count > 0);
         QCOMPARE(window->Panel5->geometry(), QRect(8, 98, 337, 41));
 
@@ -359,8 +388,9 @@ private slots:
     void placedInTheMiddleOfTheDesktopAtFirstShowing() {
         const QRect desktop = window->screen()->virtualGeometry();
         const QSize outer = window->frameGeometry().size();
-        QCOMPARE(window->frameGeometry().topLeft(),
-                 QPoint((desktop.width() - outer.width()) / 2, (desktop.height() - outer.height()) / 2));
+        QCOMPARE(
+            window->frameGeometry().topLeft(),
+            QPoint((desktop.width() - outer.width()) / 2, (desktop.height() - outer.height()) / 2));
         // Later showings keep the window where the user left it.
         window->move(10, 20);
         window->hide();
