@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,6 +25,8 @@ public:
         QPushButton* ok = addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         setDefaultButton(ok);
         setEscapeButton(ok);
+        if (auto* buttons = findChild<QDialogButtonBox*>())
+            buttons->setCenterButtons(true);
         setWindowModality(Qt::ApplicationModal);
     }
 

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -147,14 +148,19 @@ private slots:
     void informationBox() {
         ModalBoxCatcher boxes;
         Qt::CursorShape pointerDuringBox = Qt::WaitCursor;
-        boxes.OnBox(
-            [&](QMessageBox&) { pointerDuringBox = QApplication::overrideCursor()->shape(); });
+        bool buttonCentred = false;
+        boxes.OnBox([&](QMessageBox& box) {
+            pointerDuringBox = QApplication::overrideCursor()->shape();
+            auto* buttons = box.findChild<QDialogButtonBox*>();
+            buttonCentred = buttons != nullptr && buttons->centerButtons();
+        });
         QApplication::setOverrideCursor(Qt::WaitCursor); // as during a database call
         ShowMessage("No se pudo contabilizar las facturas.");
         const Qt::CursorShape pointerAfter = QApplication::overrideCursor()->shape();
         QApplication::restoreOverrideCursor();
         QCOMPARE(pointerDuringBox, Qt::ArrowCursor);
         QCOMPARE(pointerAfter, Qt::WaitCursor);
+        QVERIFY(buttonCentred);
         QCOMPARE(boxes.Count(), 1);
         QCOMPARE(boxes.Last().Caption, FromAnsi(title));
         QCOMPARE(boxes.Last().Text, FromAnsi("No se pudo contabilizar las facturas."));
