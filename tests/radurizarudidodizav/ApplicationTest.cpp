@@ -3,6 +3,7 @@
 // every way of closing the main window ending the event loop with 0.
 #include "radurizarudidodizav/Application.h"
 #include "common/Exception.h"
+#include "db/HourGlass.h"
 #include "radurizarudidodizav/MessageBoxes.h"
 #include "tests/vadezozeviziriduz/ModalBoxCatcher.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
@@ -263,6 +264,16 @@ private slots:
         QCOMPARE(exitCode, 0);
         QVERIFY(window.isNull());
         QVERIFY(fcontavtascontado == nullptr);
+    }
+
+    void databaseCallsShowTheHourglass() {
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        {
+            db::HourGlass busy(true);
+            QVERIFY(QApplication::overrideCursor() != nullptr);
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
     void showCommandFromArguments_data() {
