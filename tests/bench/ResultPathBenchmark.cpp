@@ -3,7 +3,10 @@
 // the time ratio and the path's peak heap against the raw bytes of the rows.
 //
 //   cmake -B build/bench -DCMAKE_BUILD_TYPE=Release -DTALVORA_BUILD_BENCHMARKS=ON
-//   build/bench/bin/resultpath_benchmark
+//   build/bench/bin/resultpath_benchmark --benchmark_repetitions=5
+//       --benchmark_enable_random_interleaving=true
+// Most of the wall time is the server's; on a busy machine compare the CPU
+// ratio (the client's own work) as well, and interleave the runs.
 #include "db/TClientDataSet.h"
 #include "db/TDataSetProvider.h"
 #include "db/TSQLConnection.h"
@@ -156,21 +159,34 @@ void BM_ResultPathOpenIsEmptyClose(benchmark::State& state) {
 BENCHMARK(BM_BareFetchLoop)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_ResultPathOpenIsEmptyClose)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Keeps each benchmark's mean time for the ratio.
+// Keeps each benchmark's mean wall and CPU time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    struct Times {
+        double wall = 0;
+        double cpu = 0;
+        int runs = 0;
+    };
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+            Times& times = times_[run.run_name.function_name];
+            times.wall += run.GetAdjustedRealTime();
+            times.cpu += run.GetAdjustedCPUTime();
+            ++times.runs;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    double Seconds(const std::string& prefix) const {
-        for (const auto& [name, time] : seconds)
-            if (name.starts_with(prefix)) return time;
-        return 0;
+    // Mean over the repetitions.
+    Times Mean(const std::string& name) const {
+        const auto found = times_.find(name);
+        if (found == times_.end() || found->second.runs == 0) return {};
+        const Times& sum = found->second;
+        return {sum.wall / sum.runs, sum.cpu / sum.runs, sum.runs};
     }
-    std::map<std::string, double> seconds;
+
+private:
+    std::map<std::string, Times> times_;
 };
 
 } // namespace
@@ -195,10 +211,12 @@ int main(int argc, char** argv) {
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.Seconds("BM_BareFetchLoop");
-    const double path = reporter.Seconds("BM_ResultPathOpenIsEmptyClose");
-    if (bare > 0 && path > 0)
-        std::printf("time ratio (result path / bare loop): %.3f\n", path / bare);
+    const auto bare = reporter.Mean("BM_BareFetchLoop");
+    const auto path = reporter.Mean("BM_ResultPathOpenIsEmptyClose");
+    if (bare.runs > 0 && path.runs > 0) {
+        std::printf("time ratio (result path / bare loop): %.3f wall, %.3f CPU\n",
+                    path.wall / bare.wall, path.cpu / bare.cpu);
+    }
     std::printf("raw row bytes: %zu for %d rows\n", state.rawBytes, kRows);
     benchmark::Shutdown();
     return 0;
