@@ -29,6 +29,7 @@ public:
     // Constructs the window, stores it in `reference`, runs its creation
     // handler under a catch-all of its own (an error is shown before the
     // window is), then makes it the main window if there is none yet.
+    // `reference` (the window's global) is cleared when the window is destroyed.
     template <class TForm, class TReference> void CreateForm(TReference*& reference);
 
     // Sends every exception that escapes an event handler to HandleException.

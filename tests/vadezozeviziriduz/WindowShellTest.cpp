@@ -8,6 +8,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -76,6 +77,13 @@ private slots:
         QVERIFY(!window->Panel5->isVisible());
         QCOMPARE(window->windowTitle(), FromAnsi("Contabilizar ventas de contado"));
         QCOMPARE(window->size(), QSize(346, 255));
+        // The closest sans fonts to the original ones, at the original sizes.
+        QCOMPARE(QFontInfo(window->Tusua->font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(QFontInfo(window->Tusua->font()).pixelSize(), 11);
+        QCOMPARE(QFontInfo(window->SpeedButton2->font()).family(),
+                 QStringLiteral("Liberation Sans Narrow"));
+        QCOMPARE(QFontInfo(window->SpeedButton2->font()).pixelSize(), 11);
+        QCOMPARE(QFontInfo(window->Panel5->font()).pixelSize(), 13);
         for (QToolButton* button : {window->SpeedButton3, window->SpeedButton2}) {
             QCOMPARE(button->focusPolicy(), Qt::NoFocus);
             QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
