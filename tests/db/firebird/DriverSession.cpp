@@ -5,14 +5,28 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 namespace drivertest {
 
 using namespace db;
 
+namespace {
+
+// By name, as the program loads it; under AddressSanitizer dlopen runs from
+// the sanitizer's library and misses the program's RUNPATH, so then by path.
+void* LoadModule() {
+    if (void* module = dlopen("libdbexpint.so", RTLD_NOW)) return module;
+    std::error_code error;
+    const auto beside = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    return dlopen((beside / "libdbexpint.so").c_str(), RTLD_NOW);
+}
+
+} // namespace
+
 GetDriverFunc DriverEntry() {
-    static void* module = dlopen("libdbexpint.so", RTLD_NOW);
+    static void* module = LoadModule();
     if (!module) return nullptr;
     return reinterpret_cast<GetDriverFunc>(dlsym(module, "getSQLDriverINTERBASE"));
 }
