@@ -6,6 +6,25 @@
 #include "db/TSQLConnection.h"
 
 namespace db {
+namespace {
+
+// A second connection with the first one's driver settings and parameters.
+std::unique_ptr<TSQLConnection> CloneConnection(const TSQLConnection& source) {
+    auto clone = std::make_unique<TSQLConnection>(source.Name + "Clone1");
+    clone->ConnectionName = source.ConnectionName;
+    clone->DriverName = source.DriverName;
+    clone->LibraryName = source.LibraryName;
+    clone->GetDriverFunc = source.GetDriverFunc;
+    clone->VendorLib = source.VendorLib;
+    clone->LoginPrompt = source.LoginPrompt;
+    clone->KeepConnection = source.KeepConnection;
+    clone->LoadParamsOnConnect = source.LoadParamsOnConnect;
+    clone->SQLHourGlass = source.SQLHourGlass;
+    clone->Params = source.Params;
+    return clone;
+}
+
+} // namespace
 
 TSQLQuery::TSQLQuery(std::string name, TSQLConnection* connection)
     : Component(std::move(name)), SQLConnection(connection) {
@@ -40,7 +59,8 @@ void TSQLQuery::Open() {
 
 void TSQLQuery::execute() {
     SQLConnection->Open();
-    ISQLConnection* connection = SQLConnection->ConnectionObject();
+    statementConnection_ = &connectionForStatement();
+    ISQLConnection* connection = statementConnection_->ConnectionObject();
     if (SQLResult rc = connection->getSQLCommand(&command_)) RaiseError(rc, connection);
     const auto paramCount = static_cast<std::uint16_t>(paramNames_.size());
     if (SQLResult rc = command_->prepare(sql_.c_str(), paramCount)) RaiseError(rc, command_);
@@ -49,6 +69,17 @@ void TSQLQuery::execute() {
         throw common::EDatabaseError("No value for parameter '" + paramNames_.front() + "'");
     if (SQLResult rc = command_->execute(&cursor_)) RaiseError(rc, command_);
     if (!cursor_) throw common::EDatabaseError("Cursor not returned from Query");
+}
+
+TSQLConnection& TSQLQuery::connectionForStatement() {
+    // The system never opens a transaction, so only the limit decides.
+    ++activeStatements_;
+    const std::int32_t limit = SQLConnection->MaxStmtsPerConn();
+    if (limit <= 0 || activeStatements_ < limit) return *SQLConnection;
+    activeStatements_ = 0;
+    clone_ = CloneConnection(*SQLConnection);
+    clone_->Open();
+    return *clone_;
 }
 
 void TSQLQuery::Next() {
@@ -73,17 +104,21 @@ void TSQLQuery::Close() {
         command_->release();
         command_ = nullptr;
     }
+    clone_.reset();
+    statementConnection_ = nullptr;
 }
 
 void TSQLQuery::RaiseError(SQLResult code, ISQLErrorSource* source) {
+    TSQLConnection& connection = statementConnection_ ? *statementConnection_ : *SQLConnection;
     try {
-        SQLConnection->RaiseError(code, source);
+        connection.RaiseError(code, source);
     } catch (const common::EDatabaseError&) {
         // A dead attachment would fail every later statement: close it, so
         // the next open connects again (the text is composed by now).
         if (IsLostConnection(code)) {
+            const bool onOwnConnection = &connection == SQLConnection;
             Close();
-            SQLConnection->Close();
+            if (onOwnConnection) SQLConnection->Close();
         }
         throw;
     }

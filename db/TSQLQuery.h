@@ -4,6 +4,7 @@
 #include "db/Component.h"
 #include "db/DriverInterface.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,18 @@ public:
 
 private:
     void execute();
+    TSQLConnection& connectionForStatement();
 
     std::string sql_;
     std::vector<std::string> paramNames_;
     ISQLCommand* command_ = nullptr;
     ISQLCursor* cursor_ = nullptr;
     bool eof_ = true;
+    // Statements counted toward the client library's limit per connection.
+    std::int32_t activeStatements_ = 0;
+    // The statement runs on SQLConnection or, past that limit, on this clone.
+    std::unique_ptr<TSQLConnection> clone_;
+    TSQLConnection* statementConnection_ = nullptr;
 };
 
 } // namespace db
