@@ -45,7 +45,8 @@ FbCursor::FbCursor(std::shared_ptr<PreparedStatement> statement, IResultSet* rs,
       status_(statement_->session()->client()),
       buffer_(statement_->row().messageLength),
       blobs_(columns_.size()),
-      blobRead_(columns_.size()) {
+      blobRead_(columns_.size()),
+      hasBlobs_(std::any_of(columns_.begin(), columns_.end(), IsBlob)) {
     statement_->session()->Register(this, DetachStage::Cursor);
 }
 
@@ -78,7 +79,7 @@ SQLResult FbCursor::next() {
     try {
         if (rs_->fetchNext(status_.get(), buffer_.data()) == IStatus::RESULT_OK) {
             onRow_ = true;
-            if (!blobs_.empty()) std::fill(blobRead_.begin(), blobRead_.end(), false);
+            if (hasBlobs_) std::fill(blobRead_.begin(), blobRead_.end(), false);
             return SQL_SUCCESS;
         }
         onRow_ = false;

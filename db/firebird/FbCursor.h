@@ -80,6 +80,7 @@ private:
     db::SQLResult endCode_ = db::SQL_SUCCESS;  // once the rows ended: EOF or the error
     std::vector<std::vector<unsigned char>> blobs_;  // per column, for the current row
     std::vector<bool> blobRead_;
+    bool hasBlobs_;
 };
 
 } // namespace fbdriver
