@@ -136,4 +136,36 @@ TEST_F(CursorColumns, GettersRefuseWhatTheyDoNotReadAndNumbersConvert) {
     EXPECT_EQ(cursor->next(), db::DBXERR_EOF);
 }
 
+struct CharSetCase {
+    const char* serverCharSet;  // "" hands none over
+    const char* text;
+};
+
+class ServerCharSet : public ::testing::TestWithParam<CharSetCase> {};
+
+// Without a character set the column's own bytes arrive (Windows-1252 here);
+// one handed over makes the server convert to it.
+TEST_P(ServerCharSet, IsHandedOverOnlyWhenGiven) {
+    TALVORA_REQUIRE_FIREBIRD();
+    ThrowawayDatabase db;
+    ExecuteSql(db.ConnectionString(), {"create table t (s varchar(10))"});
+    ExecuteSql(db.ConnectionString(), {"insert into t values ('a' || ascii_char(241))"});
+    Owned<db::ISQLDriver> driver = LoadDriver();
+    ASSERT_TRUE(driver);
+    Owned<db::ISQLConnection> connection = NewConnection(driver.get(), {.role = ""});
+    if (*GetParam().serverCharSet)
+        connection->SetOption(db::eConnServerCharSet,
+                              reinterpret_cast<std::intptr_t>(GetParam().serverCharSet));
+    const Credentials dba = DbaCredentials();
+    ASSERT_EQ(connection->connect(db.ConnectionString().c_str(), dba.user.c_str(),
+                                  dba.password.c_str()),
+              db::SQL_SUCCESS)
+        << ErrorMessage(connection.get());
+    EXPECT_EQ(FetchAll(connection.get(), "select s from t"), (Rows{{GetParam().text}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(CharSets, ServerCharSet,
+                         ::testing::Values(CharSetCase{"", "a\xF1"},
+                                           CharSetCase{"UTF8", "a\xC3\xB1"}));
+
 } // namespace
