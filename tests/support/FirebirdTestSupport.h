@@ -14,6 +14,12 @@
 //
 //   testsupport::LoadCompanyFixture(db);              // tests/fixtures/company.sql
 //   testsupport::LoadCompanyFixture(db, true);        // ... and company-sample.sql
+//       facturas (prefijo, numero, fecha, nit, total, contabilizada 'N'|'S'),
+//       configuracion (clave, valor): NIT_CONTADO '222222222', FALLAR_CONTABILIZACION 'N'
+//       ('S' makes the posting raise E_CONTABILIZACION after inserting its rows),
+//       comprobantes + movimientos (two journal lines per posted invoice), role UgolXmwg,
+//       contado_tarsil_nit(fecha_inicial, fecha_final, pref) -> prefijo, numero, fecha, total
+//       (dates day/month/year, 2- or 4-digit year, separators / - .)
 //   testsupport::RunSqlScript(db.ConnectionString(), testsupport::FixturePath("x.sql"));
 //   testsupport::ExecuteSql(db.ConnectionString(), {"update ...", "insert ..."});
 //   auto rows = testsupport::QueryRows(db.ConnectionString(), "select a, b from t");
