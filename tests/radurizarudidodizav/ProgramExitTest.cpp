@@ -3,7 +3,7 @@
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/ProgramUnderTest.h"
 #include "tests/cli/TempFolder.h"
-#include "tests/e2e/VirtualDisplay.h"
+#include "tests/radurizarudidodizav/OwnDisplay.h"
 #include "tests/support/TestSettings.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+const std::string mainCaption = "Contabilizar ventas de contado";
 
 struct Closing {
     const char* name;
@@ -38,11 +40,20 @@ protected:
         }
     }
 
-    // The visible window called `name`; nothing after `seconds`.
-    static std::optional<std::string> WaitForNamed(const e2e::VirtualDisplay& display,
-                                                   const std::string& name, int seconds) {
+    testprocess::Result Xdotool(const OwnDisplay& display,
+                                std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), *xdotool_);
+        return testprocess::Run(arguments, {{"DISPLAY", display.Name()}}, 20s);
+    }
+
+    // The first visible window that `search` finds; nothing after `seconds`.
+    std::optional<std::string> WaitForWindow(const OwnDisplay& display,
+                                             const std::vector<std::string>& search,
+                                             int seconds) const {
+        std::vector<std::string> arguments{"search", "--onlyvisible"};
+        arguments.insert(arguments.end(), search.begin(), search.end());
         for (int i = 0; i < seconds * 10; ++i) {
-            const auto found = display.Xdotool({"search", "--onlyvisible", "--name", name});
+            const auto found = Xdotool(display, arguments);
             if (found.exitCode == 0 && !found.out.empty())
                 return found.out.substr(0, found.out.find('\n'));
             std::this_thread::sleep_for(100ms);
@@ -60,7 +71,7 @@ TEST_P(ProgramExit, EndsWithCodeZero) {
     const std::string hive = closing.registryMissing
                                  ? installation.Path() + "/missing.reg"
                                  : installation.WriteInstallation("localhost\r\n");
-    e2e::VirtualDisplay display(*xvfb_, *xdotool_);
+    OwnDisplay display(*xvfb_);
     testprocess::Background program(
         {testprocess::ProgramPath("TALVORA_SHELL_PROGRAM", TALVORA_WINDOW_PROGRAM)},
         {{"DISPLAY", display.Name()},
@@ -68,23 +79,23 @@ TEST_P(ProgramExit, EndsWithCodeZero) {
          {"QT_QPA_PLATFORM", std::nullopt}});
 
     if (closing.registryMissing) {
-        const auto box = display.WaitForWindow(program.Pid(), 30);
+        const auto box = WaitForWindow(display, {"--pid", std::to_string(program.Pid())}, 30);
         ASSERT_TRUE(box.has_value()) << "no box appeared\n" << program.Output();
         // The box comes before the main window.
-        EXPECT_FALSE(WaitForNamed(display, "Contabilizar ventas de contado", 1).has_value());
-        ASSERT_EQ(display.Xdotool({"windowfocus", "--sync", *box}).exitCode, 0);
-        ASSERT_EQ(display.Xdotool({"key", "Return"}).exitCode, 0);
+        EXPECT_FALSE(WaitForWindow(display, {"--name", mainCaption}, 1).has_value());
+        ASSERT_EQ(Xdotool(display, {"windowfocus", "--sync", *box}).exitCode, 0);
+        ASSERT_EQ(Xdotool(display, {"key", "Return"}).exitCode, 0);
     }
-    const auto id = WaitForNamed(display, "Contabilizar ventas de contado", 30);
+    const auto id = WaitForWindow(display, {"--name", mainCaption}, 30);
     ASSERT_TRUE(id.has_value()) << "no main window appeared\n" << program.Output();
-    ASSERT_EQ(display.Xdotool({"windowfocus", "--sync", *id}).exitCode, 0);
+    ASSERT_EQ(Xdotool(display, {"windowfocus", "--sync", *id}).exitCode, 0);
 
     for (std::size_t i = 0; i < closing.steps.size(); ++i) {
         std::vector<std::string> step = closing.steps[i];
         for (std::string& argument : step)
             if (argument == "{id}")
                 argument = *id;
-        const auto r = display.Xdotool(step);
+        const auto r = Xdotool(display, step);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         std::this_thread::sleep_for(300ms);
         if (i == 0 && closing.firstStepKeepsItOpen) {
