@@ -10,9 +10,13 @@
 namespace common {
 namespace {
 
-bool isQtDateField(QChar c) { return c == u'd' || c == u'M' || c == u'y'; }
+bool isQtDateField(QChar c) {
+    return c == u'd' || c == u'M' || c == u'y';
+}
 
-std::string ansi(const QString& text) { return utf8ToAnsi(text.toStdString()); }
+std::string ansi(const QString& text) {
+    return utf8ToAnsi(text.toStdString());
+}
 
 // Quotes `text` with a quote character it does not contain.
 void appendLiteral(QString& picture, const QString& text) {
@@ -67,7 +71,8 @@ std::string PictureFromQtFormat(const QString& qtFormat) {
                 }
                 text += qtFormat[i++];
             }
-            if (!text.isEmpty()) appendLiteral(picture, text);
+            if (!text.isEmpty())
+                appendLiteral(picture, text);
         } else if (isQtDateField(c)) {
             picture += c == u'M' ? u'm' : c;
             ++i;
@@ -85,12 +90,16 @@ std::string PictureFromQtFormat(const QString& qtFormat) {
 char SeparatorFromQtFormat(const QString& qtFormat) {
     // Skip the first field, then take what stands before the next one.
     qsizetype i = 0;
-    while (i < qtFormat.size() && !isQtDateField(qtFormat[i])) ++i;
+    while (i < qtFormat.size() && !isQtDateField(qtFormat[i]))
+        ++i;
     const QChar field = i < qtFormat.size() ? qtFormat[i] : QChar();
-    while (i < qtFormat.size() && qtFormat[i] == field) ++i;
+    while (i < qtFormat.size() && qtFormat[i] == field)
+        ++i;
     const qsizetype start = i;
-    while (i < qtFormat.size() && !isQtDateField(qtFormat[i])) ++i;
-    if (i == qtFormat.size()) return '/';
+    while (i < qtFormat.size() && !isQtDateField(qtFormat[i]))
+        ++i;
+    if (i == qtFormat.size())
+        return '/';
     const std::string separator = ansi(qtFormat.mid(start, i - start));
     return separator.size() == 1 && separator[0] != '\'' ? separator[0] : '/';
 }
@@ -98,12 +107,14 @@ char SeparatorFromQtFormat(const QString& qtFormat) {
 DateSettings DateSettingsFromLocale(const QLocale& locale) {
     DateSettings settings;
     const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
-    if (!shortFormat.isEmpty()) settings.ShortDateFormat = PictureFromQtFormat(shortFormat);
+    if (!shortFormat.isEmpty())
+        settings.ShortDateFormat = PictureFromQtFormat(shortFormat);
     const QString longFormat = locale.dateFormat(QLocale::LongFormat);
-    if (!longFormat.isEmpty()) settings.LongDateFormat = PictureFromQtFormat(longFormat);
+    if (!longFormat.isEmpty())
+        settings.LongDateFormat = PictureFromQtFormat(longFormat);
     settings.DateSeparator = SeparatorFromQtFormat(shortFormat);
     for (int day = 0; day < 7; ++day) {
-        const int qtDay = day == 0 ? 7 : day;  // Qt counts Monday = 1 ... Sunday = 7
+        const int qtDay = day == 0 ? 7 : day; // Qt counts Monday = 1 ... Sunday = 7
         settings.ShortDayNames[day] = ansi(locale.dayName(qtDay, QLocale::ShortFormat));
         settings.LongDayNames[day] = ansi(locale.dayName(qtDay, QLocale::LongFormat));
     }
@@ -115,13 +126,18 @@ DateSettings DateSettingsFromLocale(const QLocale& locale) {
 }
 
 const DateSettings& RegionalSettings() {
-    if (!current()) ReloadRegionalSettings();
+    if (!current())
+        ReloadRegionalSettings();
     return *current();
 }
 
-void ReloadRegionalSettings() { current() = DateSettingsFromLocale(QLocale::system()); }
+void ReloadRegionalSettings() {
+    current() = DateSettingsFromLocale(QLocale::system());
+}
 
-void SetRegionalSettings(DateSettings settings) { current() = std::move(settings); }
+void SetRegionalSettings(DateSettings settings) {
+    current() = std::move(settings);
+}
 
 void WatchLocaleChanges(QCoreApplication& application) {
     application.installEventFilter(new LocaleChangeWatcher(&application));

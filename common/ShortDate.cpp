@@ -8,7 +8,9 @@ namespace {
 // ddddd inside a short picture must not recurse for ever.
 constexpr int maxNesting = 2;
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string digits(unsigned value, int width) {
     char text[16];
@@ -33,16 +35,26 @@ public:
                 continue;
             }
             std::size_t count = 1;
-            while (i + count < picture.size() && picture[i + count] == c) ++count;
+            while (i + count < picture.size() && picture[i + count] == c)
+                ++count;
             switch (lower(c)) {
-            case 'd': day(count, nesting); break;
-            case 'm': month(count); break;
-            case 'y': year(count); break;
+            case 'd':
+                day(count, nesting);
+                break;
+            case 'm':
+                month(count);
+                break;
+            case 'y':
+                year(count);
+                break;
             case '/':
                 // Every "/" of a run is a separator.
-                if (settings_.DateSeparator != '\0') out_.append(count, settings_.DateSeparator);
+                if (settings_.DateSeparator != '\0')
+                    out_.append(count, settings_.DateSeparator);
                 break;
-            default: out_.append(count, c); break;
+            default:
+                out_.append(count, c);
+                break;
             }
             i += count;
         }
@@ -55,15 +67,25 @@ private:
         const unsigned d = static_cast<unsigned>(date_.day());
         const unsigned weekday = std::chrono::weekday(std::chrono::sys_days(date_)).c_encoding();
         switch (count) {
-        case 1: out_ += digits(d, 1); break;
-        case 2: out_ += digits(d, 2); break;
-        case 3: out_ += settings_.ShortDayNames[weekday]; break;
-        case 4: out_ += settings_.LongDayNames[weekday]; break;
+        case 1:
+            out_ += digits(d, 1);
+            break;
+        case 2:
+            out_ += digits(d, 2);
+            break;
+        case 3:
+            out_ += settings_.ShortDayNames[weekday];
+            break;
+        case 4:
+            out_ += settings_.LongDayNames[weekday];
+            break;
         case 5:
-            if (nesting < maxNesting) write(settings_.ShortDateFormat, nesting + 1);
+            if (nesting < maxNesting)
+                write(settings_.ShortDateFormat, nesting + 1);
             break;
         default:
-            if (nesting < maxNesting) write(settings_.LongDateFormat, nesting + 1);
+            if (nesting < maxNesting)
+                write(settings_.LongDateFormat, nesting + 1);
             break;
         }
     }
@@ -71,10 +93,18 @@ private:
     void month(std::size_t count) {
         const unsigned m = static_cast<unsigned>(date_.month());
         switch (count) {
-        case 1: out_ += digits(m, 1); break;
-        case 2: out_ += digits(m, 2); break;
-        case 3: out_ += settings_.ShortMonthNames[m - 1]; break;
-        default: out_ += settings_.LongMonthNames[m - 1]; break;
+        case 1:
+            out_ += digits(m, 1);
+            break;
+        case 2:
+            out_ += digits(m, 2);
+            break;
+        case 3:
+            out_ += settings_.ShortMonthNames[m - 1];
+            break;
+        default:
+            out_ += settings_.LongMonthNames[m - 1];
+            break;
         }
     }
 

@@ -12,16 +12,16 @@ namespace common {
 struct DateSettings {
     std::string ShortDateFormat = "m/d/yy";
     std::string LongDateFormat = "dddd, mmmm d, yyyy";
-    char DateSeparator = '/';  // '\0' writes nothing for "/"
+    char DateSeparator = '/'; // '\0' writes nothing for "/"
     // Day names from Sunday on, month names from January on.
     std::array<std::string, 7> ShortDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     std::array<std::string, 7> LongDayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                             "Thursday", "Friday", "Saturday"};
     std::array<std::string, 12> ShortMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::array<std::string, 12> LongMonthNames{"January", "February", "March",     "April",
-                                               "May",     "June",     "July",      "August",
-                                               "September", "October", "November", "December"};
+    std::array<std::string, 12> LongMonthNames{"January",   "February", "March",    "April",
+                                               "May",       "June",     "July",     "August",
+                                               "September", "October",  "November", "December"};
 };
 
 // Applies `picture` left to right. Code letters are read without regard to

@@ -13,19 +13,22 @@ void ByteBlocks::Append(const std::byte* bytes, std::size_t size) {
         blocks_.push_back(std::move(block));
     }
     Block& last = blocks_.back();
-    if (size != 0) std::memcpy(last.Data.get() + last.Size, bytes, size);
+    if (size != 0)
+        std::memcpy(last.Data.get() + last.Size, bytes, size);
     last.Size += size;
 }
 
 std::size_t ByteBlocks::Size() const {
     std::size_t size = 0;
-    for (const Block& block : blocks_) size += block.Size;
+    for (const Block& block : blocks_)
+        size += block.Size;
     return size;
 }
 
 std::size_t ByteBlocks::Capacity() const {
     std::size_t capacity = 0;
-    for (const Block& block : blocks_) capacity += block.Capacity;
+    for (const Block& block : blocks_)
+        capacity += block.Capacity;
     return capacity;
 }
 

@@ -27,7 +27,7 @@ struct ColumnDescription {
 };
 
 struct DataPacket {
-    std::uint32_t Lcid = 0;  // the connection's "LocaleCode"
+    std::uint32_t Lcid = 0; // the connection's "LocaleCode"
     std::vector<ColumnDescription> Columns;
     std::uint64_t RowCount = 0;
     ByteBlocks Rows;

@@ -3,7 +3,9 @@
 namespace db {
 namespace {
 
-bool isQuote(char c) { return c == '\'' || c == '"' || c == '`'; }
+bool isQuote(char c) {
+    return c == '\'' || c == '"' || c == '`';
+}
 
 bool endsName(char c) {
     return c == ' ' || c == ',' || c == ';' || c == ')' || c == '\r' || c == '\n';
@@ -27,7 +29,8 @@ std::vector<std::string> ScanParamMarkers(std::string_view text) {
             }
             const std::size_t start = ++i;
             while (i < text.size() && (quoted || !endsName(text[i]))) {
-                if (isQuote(text[i])) quoted = !quoted;
+                if (isQuote(text[i]))
+                    quoted = !quoted;
                 ++i;
             }
             names.emplace_back(text.substr(start, i - start));

@@ -7,34 +7,49 @@ namespace db {
 
 std::size_t FixedValueSize(TFieldType type) {
     switch (type) {
-    case fldINT16: return 2;
-    case fldINT32: return 4;
-    case fldINT64: return 8;
-    case fldFLOAT: return 8;
-    case fldBOOL: return 1;
-    case fldDATE: return 4;
-    case fldTIME: return 7;
-    case fldTIMESTAMP: return 11;
+    case fldINT16:
+        return 2;
+    case fldINT32:
+        return 4;
+    case fldINT64:
+        return 8;
+    case fldFLOAT:
+        return 8;
+    case fldBOOL:
+        return 1;
+    case fldDATE:
+        return 4;
+    case fldTIME:
+        return 7;
+    case fldTIMESTAMP:
+        return 11;
     case fldZSTRING:
-    case fldBLOB: return 0;
+    case fldBLOB:
+        return 0;
     }
     return 0;
 }
 
 SQLResult DescribeColumns(ISQLCursor& cursor, std::vector<ColumnDescription>& columns) {
     std::uint16_t count = 0;
-    if (SQLResult rc = cursor.getColumnCount(&count)) return rc;
+    if (SQLResult rc = cursor.getColumnCount(&count))
+        return rc;
     columns.assign(count, {});
     for (std::uint16_t i = 0; i < count; ++i) {
         ColumnDescription& column = columns[i];
         const std::uint16_t number = i + 1;
         const char* name = nullptr;
-        if (SQLResult rc = cursor.getColumnName(number, &name)) return rc;
+        if (SQLResult rc = cursor.getColumnName(number, &name))
+            return rc;
         column.Name = name ? name : "";
-        if (SQLResult rc = cursor.getColumnType(number, &column.Type)) return rc;
-        if (SQLResult rc = cursor.getColumnLength(number, &column.Length)) return rc;
-        if (SQLResult rc = cursor.getColumnScale(number, &column.Scale)) return rc;
-        if (SQLResult rc = cursor.isNullable(number, &column.Nullable)) return rc;
+        if (SQLResult rc = cursor.getColumnType(number, &column.Type))
+            return rc;
+        if (SQLResult rc = cursor.getColumnLength(number, &column.Length))
+            return rc;
+        if (SQLResult rc = cursor.getColumnScale(number, &column.Scale))
+            return rc;
+        if (SQLResult rc = cursor.isNullable(number, &column.Nullable))
+            return rc;
     }
     return SQL_SUCCESS;
 }
@@ -43,7 +58,8 @@ PacketWriter::PacketWriter(std::vector<ColumnDescription> columns, std::uint32_t
     : bitmapSize_((columns.size() + 7) / 8) {
     std::uint32_t longestText = 0;
     for (const ColumnDescription& column : columns)
-        if (column.Type == fldZSTRING) longestText = std::max(longestText, column.Length);
+        if (column.Type == fldZSTRING)
+            longestText = std::max(longestText, column.Length);
     text_.resize(std::size_t{longestText} + 1);
     packet_.Lcid = lcid;
     packet_.Columns = std::move(columns);
@@ -81,8 +97,10 @@ SQLResult PacketWriter::WriteRow(ISQLCursor& cursor) {
     for (std::size_t i = 0; i < packet_.Columns.size(); ++i) {
         bool isNull = false;
         const auto column = static_cast<std::uint16_t>(i + 1);
-        if (SQLResult rc = writeValue(cursor, column, packet_.Columns[i].Type, isNull)) return rc;
-        if (isNull) row_[i / 8] |= static_cast<std::byte>(1u << (i % 8));
+        if (SQLResult rc = writeValue(cursor, column, packet_.Columns[i].Type, isNull))
+            return rc;
+        if (isNull)
+            row_[i / 8] |= static_cast<std::byte>(1u << (i % 8));
     }
     packet_.Rows.Append(row_.data(), row_.size());
     ++packet_.RowCount;
@@ -97,7 +115,8 @@ SQLResult PacketWriter::writeValue(ISQLCursor& cursor, std::uint16_t column, TFi
     switch (type) {
     case fldZSTRING: {
         rc = cursor.getString(column, text_.data(), &isNull);
-        if (rc || isNull) break;
+        if (rc || isNull)
+            break;
         const void* nul = std::memchr(text_.data(), 0, text_.size());
         const std::size_t length =
             nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text_.data())
@@ -140,23 +159,28 @@ SQLResult PacketWriter::writeValue(ISQLCursor& cursor, std::uint16_t column, TFi
     case fldTIMESTAMP: {
         SQLTimeStamp value{};
         rc = cursor.getTimeStamp(column, &value, &isNull);
-        if (type != fldTIME) putDate(value);
-        if (type != fldDATE) putTime(value);
+        if (type != fldTIME)
+            putDate(value);
+        if (type != fldDATE)
+            putTime(value);
         break;
     }
     case fldBLOB: {
         std::uint32_t size = 0;
         rc = cursor.getBlobSize(column, &size, &isNull);
-        if (rc || isNull) break;
+        if (rc || isNull)
+            break;
         blob_.resize(size);
         rc = cursor.getBlob(column, blob_.data(), &isNull, size);
-        if (rc || isNull) break;
+        if (rc || isNull)
+            break;
         putLength(size);
         row_.insert(row_.end(), blob_.begin(), blob_.end());
         break;
     }
     }
-    if (rc || isNull) row_.resize(mark);
+    if (rc || isNull)
+        row_.resize(mark);
     return rc;
 }
 

@@ -30,8 +30,8 @@ private:
 
     DataPacket packet_;
     std::size_t bitmapSize_;
-    std::vector<std::byte> row_;   // the row being packed
-    std::vector<char> text_;       // getString's buffer, as long as the longest text column
+    std::vector<std::byte> row_; // the row being packed
+    std::vector<char> text_;     // getString's buffer, as long as the longest text column
     std::vector<std::byte> blob_;
 };
 

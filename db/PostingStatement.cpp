@@ -7,7 +7,8 @@ std::string QuotedStr(std::string_view value) {
     quoted.reserve(value.size() + 2);
     quoted += '\'';
     for (char c : value) {
-        if (c == '\'') quoted += '\'';
+        if (c == '\'')
+            quoted += '\'';
         quoted += c;
     }
     quoted += '\'';

@@ -18,7 +18,8 @@ std::size_t readLength(const std::byte*& at) {
     for (;;) {
         const auto byte = static_cast<unsigned>(*at++);
         length |= std::size_t{byte & 0x7Fu} << shift;
-        if (byte < 0x80) return length;
+        if (byte < 0x80)
+            return length;
         shift += 7;
     }
 }
@@ -50,7 +51,8 @@ void RowCursor::First() {
 }
 
 void RowCursor::Next() {
-    if (Eof()) return;
+    if (Eof())
+        return;
     ++position_;
     offset_ += rowSize_;
     const auto& blocks = store_.Bytes().Blocks();
@@ -63,7 +65,8 @@ void RowCursor::Next() {
 
 void RowCursor::locateFields() {
     rowSize_ = 0;
-    if (Eof()) return;
+    if (Eof())
+        return;
     const std::byte* row = store_.Bytes().Blocks()[block_].Data.get() + offset_;
     const std::byte* at = row + (fields_.size() + 7) / 8;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -84,7 +87,8 @@ void RowCursor::locateFields() {
 }
 
 FieldValue RowCursor::Value(std::size_t column) const {
-    if (Eof() || column >= fields_.size() || fields_[column] == nullptr) return {};
+    if (Eof() || column >= fields_.size() || fields_[column] == nullptr)
+        return {};
     const std::byte* at = fields_[column];
     switch (store_.Columns()[column].Type) {
     case fldZSTRING:
@@ -92,18 +96,25 @@ FieldValue RowCursor::Value(std::size_t column) const {
         const std::size_t length = readLength(at);
         return std::string(reinterpret_cast<const char*>(at), length);
     }
-    case fldINT16: return std::int64_t{read<std::int16_t>(at)};
-    case fldINT32: return std::int64_t{read<std::int32_t>(at)};
-    case fldINT64: return read<std::int64_t>(at);
-    case fldBOOL: return std::int64_t{read<std::uint8_t>(at)};
-    case fldFLOAT: return read<double>(at);
+    case fldINT16:
+        return std::int64_t{read<std::int16_t>(at)};
+    case fldINT32:
+        return std::int64_t{read<std::int32_t>(at)};
+    case fldINT64:
+        return read<std::int64_t>(at);
+    case fldBOOL:
+        return std::int64_t{read<std::uint8_t>(at)};
+    case fldFLOAT:
+        return read<double>(at);
     case fldDATE:
     case fldTIME:
     case fldTIMESTAMP: {
         SQLTimeStamp value{};
         const TFieldType type = store_.Columns()[column].Type;
-        if (type != fldTIME) readDate(at, value);
-        if (type != fldDATE) readTime(type == fldTIME ? at : at + 4, value);
+        if (type != fldTIME)
+            readDate(at, value);
+        if (type != fldDATE)
+            readTime(type == fldTIME ? at : at + 4, value);
         return value;
     }
     }

@@ -32,9 +32,9 @@ private:
     const RowStore& store_;
     std::uint64_t position_ = 0;
     std::size_t block_ = 0;
-    std::size_t offset_ = 0;  // the current row, inside block_
+    std::size_t offset_ = 0; // the current row, inside block_
     std::size_t rowSize_ = 0;
-    std::vector<const std::byte*> fields_;  // of the current row; null for a null value
+    std::vector<const std::byte*> fields_; // of the current row; null for a null value
 };
 
 } // namespace db

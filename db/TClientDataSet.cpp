@@ -9,19 +9,24 @@ namespace db {
 TClientDataSet::TClientDataSet(std::string name, const ComponentOwner* owner)
     : Component(std::move(name)), owner_(owner) {}
 
-TClientDataSet::~TClientDataSet() { Close(); }
+TClientDataSet::~TClientDataSet() {
+    Close();
+}
 
 void TClientDataSet::SetCommandText(const std::string& text) {
-    if (text == commandText_) return;
+    if (text == commandText_)
+        return;
     commandText_ = text;
     paramNames_ = ScanParamMarkers(commandText_);
 }
 
 void TClientDataSet::Open() {
-    if (Active()) return;
+    if (Active())
+        return;
     Component* component = owner_ ? owner_->FindComponent(ProviderName) : nullptr;
     provider_ = dynamic_cast<TDataSetProvider*>(component);
-    if (!provider_) throw common::EDatabaseError("Missing data provider or data packet");
+    if (!provider_)
+        throw common::EDatabaseError("Missing data provider or data packet");
     try {
         rows_ = std::make_unique<RowStore>(
             provider_->GetRecords(PacketRecords, commandText_, paramNames_));
@@ -33,16 +38,20 @@ void TClientDataSet::Open() {
 }
 
 void TClientDataSet::Close() {
-    if (!Active()) return;
+    if (!Active())
+        return;
     cursor_.reset();
     rows_.reset();
     endProviderLink();
 }
 
-bool TClientDataSet::IsEmpty() const { return !rows_ || rows_->RecordCount() == 0; }
+bool TClientDataSet::IsEmpty() const {
+    return !rows_ || rows_->RecordCount() == 0;
+}
 
 void TClientDataSet::endProviderLink() {
-    if (provider_) provider_->Reset();
+    if (provider_)
+        provider_->Reset();
     provider_ = nullptr;
 }
 

@@ -19,8 +19,10 @@ DataPacket TDataSetProvider::GetRecords(int count, const std::string& commandTex
     try {
         if (!commandText.empty() && !(Options & poAllowCommandText))
             throw common::EDatabaseError("CommandText changes are not allowed");
-        if (!DataSet) throw common::EDatabaseError("Missing DataSet property");
-        if (!commandText.empty()) DataSet->SetSQLText(commandText);
+        if (!DataSet)
+            throw common::EDatabaseError("Missing DataSet property");
+        if (!commandText.empty())
+            DataSet->SetSQLText(commandText);
         DataSet->SetParamNames(paramNames);
         return packRows(count);
     } catch (const common::Exception& error) {
@@ -33,33 +35,39 @@ DataPacket TDataSetProvider::GetRecords(int count, const std::string& commandTex
 }
 
 DataPacket TDataSetProvider::packRows(int count) {
-    if (!DataSet->Active()) DataSet->Open();
+    if (!DataSet->Active())
+        DataSet->Open();
     ISQLCursor& cursor = *DataSet->Cursor();
     std::vector<ColumnDescription> columns;
-    if (SQLResult rc = DescribeColumns(cursor, columns)) DataSet->RaiseError(rc, &cursor);
+    if (SQLResult rc = DescribeColumns(cursor, columns))
+        DataSet->RaiseError(rc, &cursor);
     const std::string localeCode = DataSet->SQLConnection->Params.Values("LocaleCode");
     PacketWriter writer(std::move(columns), LocaleCodeValue(localeCode));
 
     int sent = 0;
     while (!DataSet->Eof() && sent != count) {
-        if (SQLResult rc = writer.WriteRow(cursor)) DataSet->RaiseError(rc, &cursor);
+        if (SQLResult rc = writer.WriteRow(cursor))
+            DataSet->RaiseError(rc, &cursor);
         ++sent;
         DataSet->Next();
     }
     // Only a request that got exactly what it asked for may come back for more.
-    if (sent != count) DataSet->Close();
+    if (sent != count)
+        DataSet->Close();
     return writer.Finish();
 }
 
 void TDataSetProvider::Reset() {
-    if (DataSet) DataSet->Close();
+    if (DataSet)
+        DataSet->Close();
 }
 
 std::string TrimProviderMessage(std::string_view message) {
     std::size_t end = message.size();
     while (end > 0) {
         const auto c = static_cast<unsigned char>(message[end - 1]);
-        if (c > ' ' && c != '.') break;
+        if (c > ' ' && c != '.')
+            break;
         --end;
     }
     return std::string(message.substr(0, end));

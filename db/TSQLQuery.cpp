@@ -28,26 +28,32 @@ std::unique_ptr<TSQLConnection> CloneConnection(const TSQLConnection& source) {
 
 TSQLQuery::TSQLQuery(std::string name, TSQLConnection* connection)
     : Component(std::move(name)), SQLConnection(connection) {
-    if (SQLConnection) SQLConnection->RegisterDataSet(this);
+    if (SQLConnection)
+        SQLConnection->RegisterDataSet(this);
 }
 
 TSQLQuery::~TSQLQuery() {
     Close();
-    if (SQLConnection) SQLConnection->UnregisterDataSet(this);
+    if (SQLConnection)
+        SQLConnection->UnregisterDataSet(this);
 }
 
 void TSQLQuery::SetSQLText(const std::string& text) {
     std::size_t start = 0;
-    while (start < text.size() && static_cast<unsigned char>(text[start]) <= ' ') ++start;
-    if (text.compare(start, std::string::npos, sql_) == 0) return;
+    while (start < text.size() && static_cast<unsigned char>(text[start]) <= ' ')
+        ++start;
+    if (text.compare(start, std::string::npos, sql_) == 0)
+        return;
     Close();
     sql_ = text.substr(start);
     paramNames_ = ParamCheck ? ScanParamMarkers(sql_) : std::vector<std::string>{};
 }
 
 void TSQLQuery::Open() {
-    if (Active()) return;
-    if (!SQLConnection) throw common::EDatabaseError("Missing SQLConnection property");
+    if (Active())
+        return;
+    if (!SQLConnection)
+        throw common::EDatabaseError("Missing SQLConnection property");
     try {
         execute();
         Next();
@@ -61,21 +67,26 @@ void TSQLQuery::execute() {
     SQLConnection->Open();
     statementConnection_ = &connectionForStatement();
     ISQLConnection* connection = statementConnection_->ConnectionObject();
-    if (SQLResult rc = connection->getSQLCommand(&command_)) RaiseError(rc, connection);
+    if (SQLResult rc = connection->getSQLCommand(&command_))
+        RaiseError(rc, connection);
     const auto paramCount = static_cast<std::uint16_t>(paramNames_.size());
-    if (SQLResult rc = command_->prepare(sql_.c_str(), paramCount)) RaiseError(rc, command_);
+    if (SQLResult rc = command_->prepare(sql_.c_str(), paramCount))
+        RaiseError(rc, command_);
     // Nothing ever gives a marker a value.
     if (!paramNames_.empty())
         throw common::EDatabaseError("No value for parameter '" + paramNames_.front() + "'");
-    if (SQLResult rc = command_->execute(&cursor_)) RaiseError(rc, command_);
-    if (!cursor_) throw common::EDatabaseError("Cursor not returned from Query");
+    if (SQLResult rc = command_->execute(&cursor_))
+        RaiseError(rc, command_);
+    if (!cursor_)
+        throw common::EDatabaseError("Cursor not returned from Query");
 }
 
 TSQLConnection& TSQLQuery::connectionForStatement() {
     // The system never opens a transaction, so only the limit decides.
     ++activeStatements_;
     const std::int32_t limit = SQLConnection->MaxStmtsPerConn();
-    if (limit <= 0 || activeStatements_ < limit) return *SQLConnection;
+    if (limit <= 0 || activeStatements_ < limit)
+        return *SQLConnection;
     activeStatements_ = 0;
     clone_ = CloneConnection(*SQLConnection);
     clone_->Open();
@@ -83,13 +94,15 @@ TSQLConnection& TSQLQuery::connectionForStatement() {
 }
 
 void TSQLQuery::Next() {
-    if (!cursor_) return;
+    if (!cursor_)
+        return;
     const SQLResult rc = cursor_->next();
     if (rc == DBXERR_EOF) {
         eof_ = true;
         return;
     }
-    if (rc) RaiseError(rc, cursor_);
+    if (rc)
+        RaiseError(rc, cursor_);
     eof_ = false;
 }
 
@@ -118,7 +131,8 @@ void TSQLQuery::RaiseError(SQLResult code, ISQLErrorSource* source) {
         if (IsLostConnection(code)) {
             const bool onOwnConnection = &connection == SQLConnection;
             Close();
-            if (onOwnConnection) SQLConnection->Close();
+            if (onOwnConnection)
+                SQLConnection->Close();
         }
         throw;
     }

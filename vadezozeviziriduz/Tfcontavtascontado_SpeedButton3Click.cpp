@@ -30,7 +30,7 @@ void Tfcontavtascontado::SpeedButton3Click() {
         // Another company, server or user is on screen than the connection
         // was made with (or last tried): post into the company shown, or nowhere.
         ConnectToCompany();
-        EFecIni->setDate(startDate);  // the reconnect set them to today
+        EFecIni->setDate(startDate); // the reconnect set them to today
         EFecFin->setDate(endDate);
     }
 
@@ -44,7 +44,8 @@ void Tfcontavtascontado::SpeedButton3Click() {
     CRepArticulos.Open();
     HideBusyPanel();
     RepaintSynchronously();
-    if (CRepArticulos.IsEmpty()) ShowMessage("No se pudo contabilizar las facturas.");
+    if (CRepArticulos.IsEmpty())
+        ShowMessage("No se pudo contabilizar las facturas.");
     CRepArticulos.Close();
     close();
 }

@@ -31,29 +31,44 @@ std::atomic<std::size_t> peakBytes{0};
 void* Allocate(std::size_t size) {
     // The size travels in front of the block so that delete can count it.
     auto* block = static_cast<std::size_t*>(std::malloc(size + sizeof(std::max_align_t)));
-    if (!block) throw std::bad_alloc();
+    if (!block)
+        throw std::bad_alloc();
     *block = size;
     const std::size_t live = liveBytes += size;
     std::size_t peak = peakBytes.load();
-    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {}
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+    }
     return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
 }
 
 void Release(void* pointer) noexcept {
-    if (!pointer) return;
-    auto* block = reinterpret_cast<std::size_t*>(static_cast<char*>(pointer) -
-                                                 sizeof(std::max_align_t));
+    if (!pointer)
+        return;
+    auto* block =
+        reinterpret_cast<std::size_t*>(static_cast<char*>(pointer) - sizeof(std::max_align_t));
     liveBytes -= *block;
     std::free(block);
 }
 } // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* pointer) noexcept { Release(pointer); }
-void operator delete[](void* pointer) noexcept { Release(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { Release(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { Release(pointer); }
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* pointer) noexcept {
+    Release(pointer);
+}
+void operator delete[](void* pointer) noexcept {
+    Release(pointer);
+}
+void operator delete(void* pointer, std::size_t) noexcept {
+    Release(pointer);
+}
+void operator delete[](void* pointer, std::size_t) noexcept {
+    Release(pointer);
+}
 
 namespace {
 
@@ -65,7 +80,8 @@ const char* const kStatement = "select id, nombre, valor, dia, codigo from filas
 
 struct Setup {
     std::unique_ptr<testsupport::ThrowawayDatabase> database;
-    std::size_t rawBytes = 0;  // the values as fetched: numbers at their width, texts at their length
+    std::size_t rawBytes =
+        0; // the values as fetched: numbers at their width, texts at their length
 };
 Setup* setup = nullptr;
 
@@ -93,17 +109,19 @@ std::size_t FetchAll(IAttachment* att, bool countBytes) {
         ITransaction* tra =
             att->startTransaction(&status, tpb->getBufferLength(&status), tpb->getBuffer(&status));
         tpb->dispose();
-        IStatement* stmt = att->prepare(&status, tra, 0, kStatement, 3,
-                                        IStatement::PREPARE_PREFETCH_METADATA);
+        IStatement* stmt =
+            att->prepare(&status, tra, 0, kStatement, 3, IStatement::PREPARE_PREFETCH_METADATA);
         IMessageMetadata* meta = stmt->getOutputMetadata(&status);
         std::vector<unsigned char> buffer(meta->getMessageLength(&status));
         IResultSet* curs = stmt->openCursor(&status, tra, nullptr, nullptr, meta, 0);
         std::size_t bytes = 0;
         const unsigned columns = meta->getCount(&status);
         while (curs->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK) {
-            if (!countBytes) continue;
+            if (!countBytes)
+                continue;
             for (unsigned c = 0; c < columns; ++c) {
-                if (*reinterpret_cast<short*>(&buffer[meta->getNullOffset(&status, c)])) continue;
+                if (*reinterpret_cast<short*>(&buffer[meta->getNullOffset(&status, c)]))
+                    continue;
                 const unsigned offset = meta->getOffset(&status, c);
                 bytes += meta->getType(&status, c) == SQL_VARYING
                              ? *reinterpret_cast<unsigned short*>(&buffer[offset])
@@ -121,7 +139,8 @@ std::size_t FetchAll(IAttachment* att, bool countBytes) {
 void BM_BareFetchLoop(benchmark::State& state) {
     testsupport::fb::Attachment att(setup->database->ConnectionString(),
                                     testsupport::DbaCredentials());
-    for (auto _ : state) benchmark::DoNotOptimize(FetchAll(att.get(), false));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FetchAll(att.get(), false));
 }
 
 void BM_ResultPathOpenIsEmptyClose(benchmark::State& state) {
@@ -147,13 +166,15 @@ void BM_ResultPathOpenIsEmptyClose(benchmark::State& state) {
         peakBytes = before;
         client.Open();
         benchmark::DoNotOptimize(client.IsEmpty());
-        if (client.Rows()->RecordCount() != kRows) state.SkipWithError("rows missing");
+        if (client.Rows()->RecordCount() != kRows)
+            state.SkipWithError("rows missing");
         client.Close();
         peak = std::max(peak, peakBytes.load() - before);
     }
     state.counters["peak_heap_bytes"] = static_cast<double>(peak);
     state.counters["raw_row_bytes"] = static_cast<double>(setup->rawBytes);
-    state.counters["peak_per_raw"] = static_cast<double>(peak) / static_cast<double>(setup->rawBytes);
+    state.counters["peak_per_raw"] =
+        static_cast<double>(peak) / static_cast<double>(setup->rawBytes);
 }
 
 BENCHMARK(BM_BareFetchLoop)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -169,7 +190,8 @@ public:
     };
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
             Times& times = times_[run.run_name.function_name];
             times.wall += run.GetAdjustedRealTime();
             times.cpu += run.GetAdjustedCPUTime();
@@ -180,7 +202,8 @@ public:
     // Mean over the repetitions.
     Times Mean(const std::string& name) const {
         const auto found = times_.find(name);
-        if (found == times_.end() || found->second.runs == 0) return {};
+        if (found == times_.end() || found->second.runs == 0)
+            return {};
         const Times& sum = found->second;
         return {sum.wall / sum.runs, sum.cpu / sum.runs, sum.runs};
     }

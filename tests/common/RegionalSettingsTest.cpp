@@ -20,13 +20,13 @@ TEST(RegionalSettings, MapsQtFormatsToPictures) {
         {"d/MM/yy", "d/mm/yy", '/'},
         {"dd.MM.yyyy", "dd.mm.yyyy", '.'},
         {"yyyy-MM-dd", "yyyy-mm-dd", '-'},
-        {"yyyy. MM. dd.", "yyyy. mm. dd.", '/'},  // a separator of two characters
+        {"yyyy. MM. dd.", "yyyy. mm. dd.", '/'}, // a separator of two characters
         {"d MMM yyyy", "d mmm yyyy", ' '},
         {"dddd, d 'de' MMMM", "dddd, d \"de\" mmmm", '/'},
         {"d.MM.yy 'h'.", "d.mm.yy \"h\".", '.'},
         {"dd''MM", "dd\"'\"mm", '/'},
         {"d 'it''s' M", "d \"it's\" m", '/'},
-        {"dd at MM", "dd \"a\"\"t\" mm", '/'},  // letters that would be codes stay letters
+        {"dd at MM", "dd \"a\"\"t\" mm", '/'}, // letters that would be codes stay letters
         {"yyyy", "yyyy", '/'},
         {"", "", '/'},
     };

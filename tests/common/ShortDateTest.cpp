@@ -26,12 +26,12 @@ common::DateSettings withSeparator(char separator) {
 }
 
 TEST(ShortDate, WritesEveryPictureElement) {
-    const year_month_day firstMarch{2024y, March, 1d};  // a Friday
+    const year_month_day firstMarch{2024y, March, 1d}; // a Friday
     const year_month_day lastDecember{2009y, December, 31d};
     const PictureCase cases[] = {
         {"dd/MM/yyyy", '/', firstMarch, "01/03/2024"},
         {"dd/MM/yyyy", '-', firstMarch, "01-03-2024"},
-        {"dd.MM.yyyy", '-', firstMarch, "01.03.2024"},  // only "/" is the separator
+        {"dd.MM.yyyy", '-', firstMarch, "01.03.2024"}, // only "/" is the separator
         {"d/M/yy", '/', {2024y, March, 5d}, "5/3/24"},
         {"d/MM/yy", '/', lastDecember, "31/12/09"},
         {"m/d/yy", '/', firstMarch, "3/1/24"},
@@ -40,12 +40,12 @@ TEST(ShortDate, WritesEveryPictureElement) {
         {"yyyyy", '/', {205y, March, 1d}, "0205"},
         {"ddd dddd", '/', firstMarch, "vie viernes"},
         {"mmm|mmmm|mmmmm", '/', firstMarch, "mar|marzo|marzo"},
-        {"DD/mM", '/', firstMarch, "01/33"},  // case breaks a run; both cases count
+        {"DD/mM", '/', firstMarch, "01/33"}, // case breaks a run; both cases count
         {"ddddd", '.', firstMarch, "1.3.24"},
         {"dddddd", '/', firstMarch, "viernes 1 marzo 2024"},
         {"d 'de' mmmm", '/', firstMarch, "1 de marzo"},
         {"\"d/m\" d", '/', firstMarch, "d/m 1"},
-        {"'open d", '/', firstMarch, "open d"},  // an unclosed quote runs to the end
+        {"'open d", '/', firstMarch, "open d"}, // an unclosed quote runs to the end
         {"[d]-x", '/', firstMarch, "[1]-x"},
         {"d/m", '\0', firstMarch, "13"},
         {"", '/', firstMarch, ""},
@@ -58,7 +58,7 @@ TEST(ShortDate, WritesEveryPictureElement) {
 
 TEST(ShortDate, NestedPicturesStop) {
     common::DateSettings settings;
-    settings.ShortDateFormat = "ddddd d";  // refers to itself
+    settings.ShortDateFormat = "ddddd d"; // refers to itself
     EXPECT_EQ(common::ShortDateText({2024y, March, 1d}, settings), " 1 1 1");
 }
 

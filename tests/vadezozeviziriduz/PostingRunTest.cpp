@@ -5,7 +5,7 @@
 #include "tests/support/FirebirdTestSupport.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
-#include <QPushButton>  // before ModalBoxCatcher.h, which uses it
+#include <QPushButton> // before ModalBoxCatcher.h, which uses it
 
 #include "ModalBoxCatcher.h"
 #include "TcpRelay.h"
@@ -45,9 +45,9 @@ private:
 
     void AddInvoice(const std::string& database, const std::string& prefix, int number,
                     const std::string& isoDate) {
-        ExecuteSql(database, {"insert into facturas values ('" + prefix + "', " +
-                              std::to_string(number) + ", '" + isoDate +
-                              "', '222222222', 100.00, 'N')"});
+        ExecuteSql(database,
+                   {"insert into facturas values ('" + prefix + "', " + std::to_string(number) +
+                    ", '" + isoDate + "', '222222222', 100.00, 'N')"});
     }
     void FailAfterInserting(bool fail) {
         ExecuteSql(Database(), {std::string("update configuracion set valor = '") +
@@ -84,7 +84,8 @@ private slots:
     void initTestCase() {
         const std::string why = testsupport::FirebirdUnavailableReason();
         if (!why.empty()) {
-            if (testsupport::RunningUnderCi()) QFAIL(why.c_str());
+            if (testsupport::RunningUnderCi())
+                QFAIL(why.c_str());
             QSKIP(why.c_str());
         }
         database_ = std::make_unique<testsupport::ThrowawayDatabase>();
@@ -99,8 +100,8 @@ private slots:
     }
 
     void init() {
-        ExecuteSql(Database(), {"delete from movimientos", "delete from comprobantes",
-                                "delete from facturas"});
+        ExecuteSql(Database(),
+                   {"delete from movimientos", "delete from comprobantes", "delete from facturas"});
         FailAfterInserting(false);
         window_ = std::make_unique<Tfcontavtascontado>();
         W().show();
@@ -128,8 +129,9 @@ private slots:
         // Another attachment sees the journal entries and the invoices posted.
         QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("2"));
         QCOMPARE(Count(Database(), "select count(*) from movimientos"), std::string("4"));
-        QCOMPARE(QueryRows(Database(), "select numero, contabilizada from facturas order by numero"),
-                 (testsupport::Rows{{"1", "S"}, {"2", "S"}, {"3", "N"}}));
+        QCOMPARE(
+            QueryRows(Database(), "select numero, contabilizada from facturas order by numero"),
+            (testsupport::Rows{{"1", "S"}, {"2", "S"}, {"3", "N"}}));
     }
 
     void postingTheSameRangeAgainSaysNothingWasPostedAndEnds() {
@@ -143,7 +145,7 @@ private slots:
             bool panelHiddenAtBox = false;
             boxes.OnBox([&](QMessageBox&) { panelHiddenAtBox = !W().Panel5->isVisible(); });
             W().SpeedButton3Click();
-            QCOMPARE(boxes.Count(), run);  // the second run finds nothing left
+            QCOMPARE(boxes.Count(), run); // the second run finds nothing left
             if (run == 1) {
                 QCOMPARE(boxes.Last().Text, FromAnsi(kNothingPosted));
                 QCOMPARE(boxes.Last().Caption, FromAnsi(kTitle));
@@ -183,7 +185,7 @@ private slots:
         SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
         ModalBoxCatcher boxes;
         QTest::keyClick(W().EFecIni, Qt::Key_F2);
-        ExpectOpenAfterError(boxes, 1);  // one run, one error box
+        ExpectOpenAfterError(boxes, 1); // one run, one error box
         FailAfterInserting(false);
         W().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -204,19 +206,24 @@ private slots:
         Execute();
         QCOMPARE(boxes.Count(), 0);
         QVERIFY(!W().isVisible());
-        QCOMPARE(QueryRows(Database(), "select prefijo, contabilizada from facturas order by numero"),
-                 (testsupport::Rows{{"FV", "N"}, {prefix, "S"}}));
+        QCOMPARE(
+            QueryRows(Database(), "select prefijo, contabilizada from facturas order by numero"),
+            (testsupport::Rows{{"FV", "N"}, {prefix, "S"}}));
     }
 
     void accentedPrefixGoesAsWindows1252() {
-        AddInvoice(Database(), "\xD1" "A", 1, "2026-03-05");  // a WIN1252 database: "ÑA"
+        AddInvoice(Database(),
+                   "\xD1"
+                   "A",
+                   1, "2026-03-05"); // a WIN1252 database: "ÑA"
         Connect(database_->ServerEntry(), database_->Company());
         SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), QStringLiteral(u"ÑA"));
         ModalBoxCatcher boxes;
         Execute();
         QCOMPARE(boxes.Count(), 0);
         QCOMPARE(W().CRepArticulos.CommandText(),
-                 std::string("select * from contado_tarsil_nit('1/03/26', '31/03/26', '\xD1" "A')"));
+                 std::string("select * from contado_tarsil_nit('1/03/26', '31/03/26', '\xD1"
+                             "A')"));
         QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("1"));
     }
 
@@ -227,7 +234,7 @@ private slots:
         common::DateSettings changed = common::RegionalSettings();
         changed.ShortDateFormat = "dd/mm/yyyy";
         changed.DateSeparator = '-';
-        common::SetRegionalSettings(changed);  // as after a change of the user's settings
+        common::SetRegionalSettings(changed); // as after a change of the user's settings
         ModalBoxCatcher boxes;
         Execute();
         common::ReloadRegionalSettings();
@@ -268,7 +275,7 @@ private slots:
         QCOMPARE(Count(other.ConnectionString(), "select count(*) from comprobantes"),
                  std::string("1"));
         QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("0"));
-        window_.reset();  // detach before the database goes
+        window_.reset(); // detach before the database goes
     }
 
     void aServerThatStopsAnsweringGivesItsErrorAndARetryWorks() {
@@ -283,8 +290,9 @@ private slots:
         ModalBoxCatcher boxes;
         Execute();
         ExpectOpenAfterError(boxes, 1);
-        QVERIFY2(boxes.Last().Text.startsWith("SQL Server Error: Error "), qPrintable(boxes.Last().Text));
-        QVERIFY(!W().Talvora.Connected());  // a dead link is not kept as open
+        QVERIFY2(boxes.Last().Text.startsWith("SQL Server Error: Error "),
+                 qPrintable(boxes.Last().Text));
+        QVERIFY(!W().Talvora.Connected()); // a dead link is not kept as open
         QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("0"));
 
         relay.Start();
@@ -297,7 +305,8 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // Day before month, two-digit year ("d/MM/yy"): what the posting procedure reads.
     qputenv("LC_ALL", "es_CO.UTF-8");
     Application application(argc, argv);

@@ -19,7 +19,8 @@ int Listen(std::uint16_t& port) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 8) != 0) {
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, 8) != 0) {
         close(fd);
         throw std::runtime_error("the relay cannot listen");
     }
@@ -46,10 +47,12 @@ int ConnectTo(const std::string& host, std::uint16_t port) {
 bool Pump(int from, int to) {
     char buffer[16384];
     const ssize_t got = read(from, buffer, sizeof buffer);
-    if (got <= 0) return false;
+    if (got <= 0)
+        return false;
     for (ssize_t sent = 0; sent < got;) {
         const ssize_t n = write(to, buffer + sent, static_cast<std::size_t>(got - sent));
-        if (n <= 0) return false;
+        if (n <= 0)
+            return false;
         sent += n;
     }
     return true;
@@ -60,10 +63,13 @@ bool Pump(int from, int to) {
 TcpRelay::TcpRelay(std::string targetHost, std::uint16_t targetPort)
     : targetHost_(std::move(targetHost)), targetPort_(targetPort) {}
 
-TcpRelay::~TcpRelay() { Stop(); }
+TcpRelay::~TcpRelay() {
+    Stop();
+}
 
 void TcpRelay::Start() {
-    if (thread_.joinable()) return;
+    if (thread_.joinable())
+        return;
     const int listener = Listen(port_);
     if (pipe(wakeUp_) != 0) {
         close(listener);
@@ -73,7 +79,8 @@ void TcpRelay::Start() {
 }
 
 void TcpRelay::Stop() {
-    if (!thread_.joinable()) return;
+    if (!thread_.joinable())
+        return;
     const char stop = 's';
     (void)!write(wakeUp_[1], &stop, 1);
     thread_.join();
@@ -93,16 +100,20 @@ void TcpRelay::Run(int listener, int wakeUp) {
             fds.push_back({link.client, POLLIN, 0});
             fds.push_back({link.server, POLLIN, 0});
         }
-        if (poll(fds.data(), fds.size(), -1) < 0) continue;
-        if (fds[0].revents) break;
+        if (poll(fds.data(), fds.size(), -1) < 0)
+            continue;
+        if (fds[0].revents)
+            break;
         std::vector<Link> open;
         for (std::size_t i = 0; i < links.size(); ++i) {
             const Link& link = links[i];
             const short fromClient = fds[2 + 2 * i].revents;
             const short fromServer = fds[3 + 2 * i].revents;
             bool alive = true;
-            if (fromClient) alive = Pump(link.client, link.server);
-            if (alive && fromServer) alive = Pump(link.server, link.client);
+            if (fromClient)
+                alive = Pump(link.client, link.server);
+            if (alive && fromServer)
+                alive = Pump(link.server, link.client);
             if (alive) {
                 open.push_back(link);
             } else {

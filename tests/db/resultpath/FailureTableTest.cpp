@@ -42,7 +42,7 @@ TEST(ResultPathFailures, RaiseTheirFixedTexts) {
     }
     {
         Chain chain;
-        chain.client.ProviderName = "SQLQuery1";  // a component, but not a provider
+        chain.client.ProviderName = "SQLQuery1"; // a component, but not a provider
         EXPECT_EQ(openError(chain.client), "Missing data provider or data packet");
     }
     {
@@ -55,7 +55,7 @@ TEST(ResultPathFailures, RaiseTheirFixedTexts) {
         chain.provider.DataSet = nullptr;
         EXPECT_EQ(openError(chain.client), "Missing DataSet property");
         EXPECT_FALSE(chain.client.Active());
-        chain.client.Close();  // closed already: nothing happens
+        chain.client.Close(); // closed already: nothing happens
     }
 }
 
@@ -68,7 +68,8 @@ TEST(ResultPathFailures, ProviderTrimsTheEndOfItsMessages) {
         {"No value for parameter 'x')'", "No value for parameter 'x')'"},
         {"", ""},
     };
-    for (const auto& [message, trimmed] : cases) EXPECT_EQ(db::TrimProviderMessage(message), trimmed);
+    for (const auto& [message, trimmed] : cases)
+        EXPECT_EQ(db::TrimProviderMessage(message), trimmed);
 }
 
 TEST(ResultPathFailures, LocaleCodeIsReadAsHex) {

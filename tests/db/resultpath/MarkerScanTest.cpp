@@ -17,9 +17,9 @@ TEST(MarkerScan, FindsMarkersOutsideQuotes) {
         {"x = :a;y = :b\r\nz = :c\nw", {"a", "b", "c"}},
         {"p('A:1', 'x')", {}},
         {"p(\"A:1\", `B:2`)", {}},
-        {"select cast(a as varchar(3))::text", {}},  // "::" is no marker
+        {"select cast(a as varchar(3))::text", {}}, // "::" is no marker
         {"a :::b", {"b"}},
-        {"p('O''K:1')", {}},  // a doubled quote flips twice
+        {"p('O''K:1')", {}}, // a doubled quote flips twice
         {"p(':')", {}},
         {"a = :", {""}},
         {"a = :n", {"n"}},

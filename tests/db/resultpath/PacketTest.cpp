@@ -22,11 +22,18 @@ using db::SQLResult;
 // A cursor over rows held in memory; every row has the same columns.
 class MemoryCursor final : public db::ISQLCursor {
 public:
-    MemoryCursor(std::vector<db::ColumnDescription> columns, std::vector<std::vector<db::FieldValue>> rows)
+    MemoryCursor(std::vector<db::ColumnDescription> columns,
+                 std::vector<std::vector<db::FieldValue>> rows)
         : columns_(std::move(columns)), rows_(std::move(rows)) {}
 
-    SQLResult getErrorMessageLen(std::int32_t* length) override { *length = 0; return 0; }
-    SQLResult getErrorMessage(char* message) override { *message = 0; return 0; }
+    SQLResult getErrorMessageLen(std::int32_t* length) override {
+        *length = 0;
+        return 0;
+    }
+    SQLResult getErrorMessage(char* message) override {
+        *message = 0;
+        return 0;
+    }
     void release() override {}
 
     SQLResult getColumnCount(std::uint16_t* count) override {
@@ -56,10 +63,12 @@ public:
     SQLResult next() override { return ++row_ < rows_.size() ? 0 : db::DBXERR_EOF; }
 
     SQLResult getString(std::uint16_t c, char* value, bool* isNull) override {
-        if (failOnRow_ == row_) return db::DBXERR_INVALIDPARAM;
+        if (failOnRow_ == row_)
+            return db::DBXERR_INVALIDPARAM;
         const std::string* text = std::get_if<std::string>(&value_(c));
         *isNull = text == nullptr;
-        if (text) std::memcpy(value, text->c_str(), text->size() + 1);
+        if (text)
+            std::memcpy(value, text->c_str(), text->size() + 1);
         return 0;
     }
     SQLResult getShort(std::uint16_t c, std::int16_t* value, bool* isNull) override {
@@ -74,13 +83,15 @@ public:
     SQLResult getDouble(std::uint16_t c, double* value, bool* isNull) override {
         const double* number = std::get_if<double>(&value_(c));
         *isNull = number == nullptr;
-        if (number) *value = *number;
+        if (number)
+            *value = *number;
         return 0;
     }
     SQLResult getTimeStamp(std::uint16_t c, db::SQLTimeStamp* value, bool* isNull) override {
         const db::SQLTimeStamp* stamp = std::get_if<db::SQLTimeStamp>(&value_(c));
         *isNull = stamp == nullptr;
-        if (stamp) *value = *stamp;
+        if (stamp)
+            *value = *stamp;
         return 0;
     }
     SQLResult getBlobSize(std::uint16_t c, std::uint32_t* size, bool* isNull) override {
@@ -103,7 +114,8 @@ private:
     template <typename T> SQLResult integer(std::uint16_t c, T* value, bool* isNull) {
         const std::int64_t* number = std::get_if<std::int64_t>(&value_(c));
         *isNull = number == nullptr;
-        if (number) *value = static_cast<T>(*number);
+        if (number)
+            *value = static_cast<T>(*number);
         return 0;
     }
 
@@ -117,7 +129,8 @@ db::DataPacket pack(MemoryCursor& cursor, std::uint32_t lcid = 0) {
     std::vector<db::ColumnDescription> columns;
     EXPECT_EQ(db::DescribeColumns(cursor, columns), db::SQL_SUCCESS);
     db::PacketWriter writer(std::move(columns), lcid);
-    while (cursor.next() == db::SQL_SUCCESS) EXPECT_EQ(writer.WriteRow(cursor), db::SQL_SUCCESS);
+    while (cursor.next() == db::SQL_SUCCESS)
+        EXPECT_EQ(writer.WriteRow(cursor), db::SQL_SUCCESS);
     return writer.Finish();
 }
 
@@ -132,13 +145,13 @@ TEST(Packet, EveryTypeAndNullComesBackInOrder) {
     const db::SQLTimeStamp day{2024, 3, 1, 0, 0, 0, 0};
     const db::SQLTimeStamp hour{0, 0, 0, 23, 59, 58, 9999};
     const db::SQLTimeStamp stamp{1999, 12, 31, 8, 5, 1, 12};
-    const std::string longText(300, '\xF1');  // longer than one length byte holds
+    const std::string longText(300, '\xF1'); // longer than one length byte holds
     const std::vector<std::vector<db::FieldValue>> values = {
-        {std::string("FV"), std::int64_t{-7}, std::int64_t{70000}, std::int64_t{12345678901},
-         2.5, std::int64_t{1}, day, hour, stamp, std::string("a\0b", 3)},
+        {std::string("FV"), std::int64_t{-7}, std::int64_t{70000}, std::int64_t{12345678901}, 2.5,
+         std::int64_t{1}, day, hour, stamp, std::string("a\0b", 3)},
         {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}},
-        {longText, std::int64_t{32767}, std::int64_t{-1}, std::int64_t{0}, -0.125,
-         std::int64_t{0}, day, hour, stamp, std::string(100000, 'x')},
+        {longText, std::int64_t{32767}, std::int64_t{-1}, std::int64_t{0}, -0.125, std::int64_t{0},
+         day, hour, stamp, std::string(100000, 'x')},
         {std::string(), {}, std::int64_t{1}, {}, {}, {}, {}, {}, {}, std::string()},
     };
     MemoryCursor cursor(columns, values);
@@ -177,7 +190,8 @@ TEST(Packet, ManyRowsSpanBlocksInOrder) {
     std::int64_t expected = 0;
     for (db::RowCursor rows(store); !rows.Eof(); rows.Next(), ++expected) {
         ASSERT_EQ(rows.Value(0), db::FieldValue(expected));
-        ASSERT_EQ(std::get<std::string>(rows.Value(1)).size(), static_cast<std::size_t>(expected % 37));
+        ASSERT_EQ(std::get<std::string>(rows.Value(1)).size(),
+                  static_cast<std::size_t>(expected % 37));
     }
     EXPECT_EQ(expected, 20000);
 }
@@ -193,7 +207,8 @@ TEST(Packet, EmptyResultHasColumnsAndNoRow) {
 }
 
 TEST(Packet, AFailedGetterReportsItsCode) {
-    MemoryCursor cursor({{"S", db::fldZSTRING, 4, 0, true}}, {{std::string("a")}, {std::string("b")}});
+    MemoryCursor cursor({{"S", db::fldZSTRING, 4, 0, true}},
+                        {{std::string("a")}, {std::string("b")}});
     cursor.FailOnRow(1);
     std::vector<db::ColumnDescription> columns;
     ASSERT_EQ(db::DescribeColumns(cursor, columns), db::SQL_SUCCESS);

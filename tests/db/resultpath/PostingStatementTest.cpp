@@ -23,9 +23,14 @@ TEST(PostingStatement, IsBuiltByteForByte) {
         {"1/3/24", "2/3/24", "A:1", "select * from contado_tarsil_nit('1/3/24', '2/3/24', 'A:1')"},
         {"1/3/24", "2/3/24", "\"`\\;",
          "select * from contado_tarsil_nit('1/3/24', '2/3/24', '\"`\\;')"},
-        {"1/3/24", "2/3/24", "\xD1" "a\xF1" "o",  // Windows-1252, not UTF-8
-         "select * from contado_tarsil_nit('1/3/24', '2/3/24', '\xD1" "a\xF1" "o')"},
-        {"31/3/24", "1/3/24", "FV",  // a reversed range goes as it is
+        {"1/3/24", "2/3/24",
+         "\xD1"
+         "a\xF1"
+         "o", // Windows-1252, not UTF-8
+         "select * from contado_tarsil_nit('1/3/24', '2/3/24', '\xD1"
+         "a\xF1"
+         "o')"},
+        {"31/3/24", "1/3/24", "FV", // a reversed range goes as it is
          "select * from contado_tarsil_nit('31/3/24', '1/3/24', 'FV')"},
         {"1/3/24", "2/3/24", "'); delete from facturas; --",
          "select * from contado_tarsil_nit('1/3/24', '2/3/24', '''); delete from facturas; --')"},

@@ -80,9 +80,9 @@ TEST_F(ResultPath, NoRowOpensEmptyAfterOpeningTheClosedConnection) {
     EXPECT_FALSE(query.Active());
     ASSERT_NE(client.Rows(), nullptr);
     EXPECT_EQ(client.Rows()->Columns().size(), 4u);
-    EXPECT_EQ(client.Rows()->Lcid(), 0u);  // "LocaleCode=0000"
+    EXPECT_EQ(client.Rows()->Lcid(), 0u); // "LocaleCode=0000"
     client.Close();
-    client.Close();  // closed already: nothing happens
+    client.Close(); // closed already: nothing happens
     EXPECT_FALSE(client.Active());
     EXPECT_TRUE(talvora.Connected());
 }
@@ -91,7 +91,7 @@ TEST_F(ResultPath, FetchesEveryRowInOrderAndThePostingCommits) {
     AddCashInvoices("FV", 1, 3000);
     client.SetCommandText(Posting("FV"));
     client.Open();
-    EXPECT_FALSE(query.Active());  // every row read, cursor released
+    EXPECT_FALSE(query.Active()); // every row read, cursor released
     ASSERT_EQ(client.Rows()->RecordCount(), 3000u);
     EXPECT_EQ(client.Rows()->Columns()[1].Name, "NUMERO");
     db::RowCursor& rows = *client.Cursor();
@@ -99,7 +99,7 @@ TEST_F(ResultPath, FetchesEveryRowInOrderAndThePostingCommits) {
     for (rows.First(); !rows.Eof(); rows.Next(), ++expected) {
         ASSERT_EQ(std::get<std::string>(rows.Value(0)), "FV");
         ASSERT_EQ(std::get<std::int64_t>(rows.Value(1)), expected);
-        ASSERT_EQ(std::get<std::int64_t>(rows.Value(3)), expected * 100 + 25);  // numeric(15,2)
+        ASSERT_EQ(std::get<std::int64_t>(rows.Value(3)), expected * 100 + 25); // numeric(15,2)
     }
     client.Close();
     // Another attachment sees the work: it was committed.
@@ -114,7 +114,7 @@ TEST_F(ResultPath, SameTextOpenedAgainRunsAgain) {
     client.Open();
     EXPECT_EQ(client.Rows()->RecordCount(), 2u);
     client.Close();
-    client.Open();  // the same text: nothing left to post
+    client.Open(); // the same text: nothing left to post
     EXPECT_TRUE(client.IsEmpty());
     client.Close();
     AddCashInvoices("FV", 10, 3);

@@ -43,8 +43,8 @@ protected:
         return Calls(kConnect) - before;
     }
 
-    static constexpr const char* kConnect =
-        "connection.connect(\"localhost:/srv/talvora /datos/01/talvora.fdb\", \" ana \", \" p=w \")";
+    static constexpr const char* kConnect = "connection.connect(\"localhost:/srv/talvora "
+                                            "/datos/01/talvora.fdb\", \" ana \", \" p=w \")";
     std::unique_ptr<db::ComponentOwner> owner;
     std::unique_ptr<db::TSQLQuery> query;
     std::unique_ptr<db::TDataSetProvider> provider;
@@ -58,25 +58,28 @@ TEST_F(ScriptedResultPath, StatementRunsOnTheConnectionAndReleasesItsObjects) {
     EXPECT_EQ(Calls(kConnect), 1);
     const std::vector<std::string> statementCalls = {
         "connection.getSQLCommand", "command.prepare(\"select 1 from rdb$database\", 0)",
-        "command.execute", "cursor.next", "cursor.release", "command.close", "command.release"};
+        "command.execute",          "cursor.next",
+        "cursor.release",           "command.close",
+        "command.release"};
     const auto first = std::find(script->calls.begin(), script->calls.end(), statementCalls[0]);
     ASSERT_NE(first, script->calls.end());
     EXPECT_EQ(std::vector<std::string>(first, script->calls.end()), statementCalls);
     client->Close();
-    EXPECT_EQ(script->liveObjects, 3);  // driver, connection and metadata of Talvora
+    EXPECT_EQ(script->liveObjects, 3); // driver, connection and metadata of Talvora
 }
 
 TEST_F(ScriptedResultPath, PastTheStatementLimitAStatementRunsOnAClone) {
     struct Case {
         std::int32_t limit;
-        std::vector<long> connectsPerRun;  // the first run also opens Talvora
+        std::vector<long> connectsPerRun; // the first run also opens Talvora
     };
     for (const Case& c : {Case{0, {1, 0, 0}}, Case{1, {2, 1, 1}}, Case{2, {1, 1, 0, 1}}}) {
         SCOPED_TRACE(c.limit);
         TearDown();
         SetUp();
         script->maxActiveComm = c.limit;
-        for (long connects : c.connectsPerRun) EXPECT_EQ(RunOnce(), connects);
+        for (long connects : c.connectsPerRun)
+            EXPECT_EQ(RunOnce(), connects);
         // A clone lives only while its statement does.
         EXPECT_EQ(script->liveObjects, 3);
         EXPECT_EQ(Calls("connection.disconnect"), Calls(kConnect) - 1);
