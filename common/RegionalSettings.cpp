@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLocale>
+#include <QPointer>
 #include <optional>
 
 namespace common {
@@ -42,6 +43,19 @@ protected:
         return false;
     }
 };
+
+QPointer<LocaleChangeWatcher>& watcher() {
+    static QPointer<LocaleChangeWatcher> installed;
+    return installed;
+}
+
+// Once per application object: its watcher goes with it.
+void watch(QCoreApplication& application) {
+    if (watcher() && watcher()->parent() == &application)
+        return;
+    watcher() = new LocaleChangeWatcher(&application);
+    application.installEventFilter(watcher());
+}
 
 } // namespace
 
@@ -126,6 +140,10 @@ DateSettings DateSettingsFromLocale(const QLocale& locale) {
 }
 
 const DateSettings& RegionalSettings() {
+    // Read when first needed, then kept current by the application's locale
+    // changes, so no start-up code has to remember to call anything.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        watch(*application);
     if (!current())
         ReloadRegionalSettings();
     return *current();
@@ -140,7 +158,7 @@ void SetRegionalSettings(DateSettings settings) {
 }
 
 void WatchLocaleChanges(QCoreApplication& application) {
-    application.installEventFilter(new LocaleChangeWatcher(&application));
+    watch(application);
 }
 
 } // namespace common

@@ -21,13 +21,15 @@ char SeparatorFromQtFormat(const QString& qtFormat);
 
 DateSettings DateSettingsFromLocale(const QLocale& locale);
 
-// The settings in force; read from QLocale::system() on first use.
+// The settings in force; read from QLocale::system() on first use, which also
+// starts watching the application (if there is one) for locale changes.
 const DateSettings& RegionalSettings();
 void ReloadRegionalSettings();
 // Puts `settings` in force until the next reload.
 void SetRegionalSettings(DateSettings settings);
 
-// Rereads the settings whenever `application` receives QEvent::LocaleChange.
+// Rereads the settings whenever `application` receives QEvent::LocaleChange
+// (RegionalSettings() does this by itself; calling it again does nothing).
 void WatchLocaleChanges(QCoreApplication& application);
 
 } // namespace common
