@@ -3,7 +3,7 @@
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/ProgramUnderTest.h"
 #include "tests/cli/TempFolder.h"
-#include "tests/radurizarudidodizav/OwnDisplay.h"
+#include "tests/e2e/VirtualDisplay.h"
 #include "tests/support/TestSettings.h"
 
 #include <gtest/gtest.h>
@@ -40,27 +40,6 @@ protected:
         }
     }
 
-    testprocess::Result Xdotool(const OwnDisplay& display,
-                                std::vector<std::string> arguments) const {
-        arguments.insert(arguments.begin(), *xdotool_);
-        return testprocess::Run(arguments, {{"DISPLAY", display.Name()}}, 20s);
-    }
-
-    // The first visible window that `search` finds; nothing after `seconds`.
-    std::optional<std::string> WaitForWindow(const OwnDisplay& display,
-                                             const std::vector<std::string>& search,
-                                             int seconds) const {
-        std::vector<std::string> arguments{"search", "--onlyvisible"};
-        arguments.insert(arguments.end(), search.begin(), search.end());
-        for (int i = 0; i < seconds * 10; ++i) {
-            const auto found = Xdotool(display, arguments);
-            if (found.exitCode == 0 && !found.out.empty())
-                return found.out.substr(0, found.out.find('\n'));
-            std::this_thread::sleep_for(100ms);
-        }
-        return std::nullopt;
-    }
-
     std::optional<std::string> xvfb_;
     std::optional<std::string> xdotool_;
 };
@@ -71,7 +50,7 @@ TEST_P(ProgramExit, EndsWithCodeZero) {
     const std::string hive = closing.registryMissing
                                  ? installation.Path() + "/missing.reg"
                                  : installation.WriteInstallation("localhost\r\n");
-    OwnDisplay display(*xvfb_);
+    e2e::VirtualDisplay display(*xvfb_, *xdotool_);
     testprocess::Background program(
         {testprocess::ProgramPath("TALVORA_SHELL_PROGRAM", TALVORA_WINDOW_PROGRAM)},
         {{"DISPLAY", display.Name()},
@@ -79,23 +58,23 @@ TEST_P(ProgramExit, EndsWithCodeZero) {
          {"QT_QPA_PLATFORM", std::nullopt}});
 
     if (closing.registryMissing) {
-        const auto box = WaitForWindow(display, {"--pid", std::to_string(program.Pid())}, 30);
+        const auto box = display.WaitForWindow({"--pid", std::to_string(program.Pid())}, 30);
         ASSERT_TRUE(box.has_value()) << "no box appeared\n" << program.Output();
         // The box comes before the main window.
-        EXPECT_FALSE(WaitForWindow(display, {"--name", mainCaption}, 1).has_value());
-        ASSERT_EQ(Xdotool(display, {"windowfocus", "--sync", *box}).exitCode, 0);
-        ASSERT_EQ(Xdotool(display, {"key", "Return"}).exitCode, 0);
+        EXPECT_FALSE(display.WaitForWindow({"--name", mainCaption}, 1).has_value());
+        ASSERT_EQ(display.Xdotool({"windowfocus", "--sync", *box}).exitCode, 0);
+        ASSERT_EQ(display.Xdotool({"key", "Return"}).exitCode, 0);
     }
-    const auto id = WaitForWindow(display, {"--name", mainCaption}, 30);
+    const auto id = display.WaitForWindow({"--name", mainCaption}, 30);
     ASSERT_TRUE(id.has_value()) << "no main window appeared\n" << program.Output();
-    ASSERT_EQ(Xdotool(display, {"windowfocus", "--sync", *id}).exitCode, 0);
+    ASSERT_EQ(display.Xdotool({"windowfocus", "--sync", *id}).exitCode, 0);
 
     for (std::size_t i = 0; i < closing.steps.size(); ++i) {
         std::vector<std::string> step = closing.steps[i];
         for (std::string& argument : step)
             if (argument == "{id}")
                 argument = *id;
-        const auto r = Xdotool(display, step);
+        const auto r = display.Xdotool(step);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         std::this_thread::sleep_for(300ms);
         if (i == 0 && closing.firstStepKeepsItOpen) {
