@@ -3,7 +3,7 @@
 #include "contabilizar-contado/IsoDate.h"
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/ProgramUnderTest.h"
-#include "tests/cli/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/FirebirdTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +124,7 @@ TEST_P(CliPosting, ProcedureErrorExitsTwoAndLeavesNothingPosted) {
 
 TEST_P(CliPosting, DefaultServerIsTheFirstEntryOfTheInstallationsList) {
     Company company(GetParam());
-    testprocess::TempFolder folder;
+    testsupport::TempFolder folder;
     Environment environment = company.WithPassword(company.user.Password());
     environment["TALVORA_REGISTRY"] =
         folder.WriteInstallation(company.db.ServerEntry() + "\r\nlocalhost:/no/such/server\r\n");
@@ -177,7 +177,7 @@ TEST(CliStandalone, MissingRegistryKeyExitsTwoWithItsMessage) {
 }
 
 TEST(CliStandalone, EmptyServerListExitsTwo) {
-    testprocess::TempFolder folder;
+    testsupport::TempFolder folder;
     Environment environment = BaseEnvironment();
     environment["TALVORA_CLAVE"] = "x";
     environment["TALVORA_REGISTRY"] = folder.WriteInstallation("");

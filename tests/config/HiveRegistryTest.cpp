@@ -2,7 +2,7 @@
 
 #include "config/Hive.h"
 #include "HiveTestSupport.h"
-#include "TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ protected:
         return Read{type, buffer};
     }
 
-    TempDir dir_;
+    testsupport::TempFolder dir_;
     std::unique_ptr<config::HiveRegistry> registry_;
 };
 
@@ -173,9 +173,9 @@ TEST_F(HiveRegistryTest, ReadFailsWhenTheDataDoesNotFit) {
 }
 
 TEST_F(HiveRegistryTest, MissingOrUnreadableFileOpensNoKey) {
-    config::HiveRegistry missing((dir_.Path() / "none.reg").string());
+    config::HiveRegistry missing(dir_.Path() + "/none.reg");
     EXPECT_FALSE(missing.OpenLocalMachineKey(""));
-    config::HiveRegistry directory(dir_.Path().string());
+    config::HiveRegistry directory(dir_.Path());
     EXPECT_FALSE(directory.OpenLocalMachineKey(""));
 }
 

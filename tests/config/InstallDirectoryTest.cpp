@@ -3,7 +3,7 @@
 #include "common/Exception.h"
 #include "config/HiveRegistry.h"
 #include "HiveTestSupport.h"
-#include "TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ TEST(InstallDirectory, FromTheHiveFile) {
         {"[HKEY_LOCAL_MACHINE\\Software\\KVT]\r\n\"Directorio\"=\"/opt\"", NoKey{}},
         {"", NoKey{}},
     };
-    TempDir dir;
+    testsupport::TempFolder dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         config::HiveRegistry registry(dir.Write("hive.reg", std::string(kV5) + c.body + "\r\n"));
@@ -76,8 +76,8 @@ TEST(InstallDirectory, FromTheHiveFile) {
 }
 
 TEST(InstallDirectory, MissingHiveFileMeansTheKeyCannotBeOpened) {
-    TempDir dir;
-    config::HiveRegistry registry((dir.Path() / "missing.reg").string());
+    testsupport::TempFolder dir;
+    config::HiveRegistry registry(dir.Path() + "/missing.reg");
     EXPECT_EQ(LookUp(registry), Outcome{NoKey{}});
 }
 

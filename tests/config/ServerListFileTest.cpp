@@ -1,6 +1,6 @@
 #include "config/ServerListFile.h"
 
-#include "TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +25,16 @@ TEST(ServerListFile, PathIsDirectorySeparatorAndNameJoinedAsTheyStand) {
 }
 
 TEST(ServerListFile, ReadsTheEntriesOfAFile) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     const auto path = dir.Write("SERVIDORES.cfg", "localhost:/srv/a\r\n/home/ana/talvora\r\n");
     EXPECT_EQ(config::ReadServerList(path), (Entries{"localhost:/srv/a", "/home/ana/talvora"}));
 }
 
 TEST(ServerListFile, WhatCannotBeOpenedGivesNoEntries) {
-    TempDir dir;
-    EXPECT_EQ(config::ReadServerList((dir.Path() / "SERVIDORES.cfg").string()), Entries{});
-    EXPECT_EQ(config::ReadServerList(dir.Path().string()), Entries{});  // a directory
-    const auto fifo = (dir.Path() / "fifo").string();
+    testsupport::TempFolder dir;
+    EXPECT_EQ(config::ReadServerList(dir.Path() + "/SERVIDORES.cfg"), Entries{});
+    EXPECT_EQ(config::ReadServerList(dir.Path()), Entries{});  // a directory
+    const auto fifo = dir.Path() + "/fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(config::ReadServerList(fifo), Entries{});  // and does not hang
 
@@ -86,7 +86,7 @@ private:
 };
 
 TEST(ServerListFile, AFileHeldByAnotherProcessGivesNoEntries) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     const auto path = dir.Write("SERVIDORES.cfg", "srv1\r\nsrv2\r\n");
     LockHolder holder(path);
     ASSERT_TRUE(holder.Locked());
@@ -97,7 +97,7 @@ TEST(ServerListFile, AFileHeldByAnotherProcessGivesNoEntries) {
 }
 
 TEST(ServerListFile, TheReaderHoldsTheFileOnlyWhileReading) {
-    TempDir dir;
+    testsupport::TempFolder dir;
     const auto path = dir.Write("SERVIDORES.cfg", "srv\n");
     ASSERT_EQ(config::ReadServerList(path), Entries{"srv"});
     const int fd = open(path.c_str(), O_RDONLY);

@@ -3,7 +3,7 @@
 // server, credentials typed with xdotool, Tab out of the company field, F2.
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/ProgramUnderTest.h"
-#include "tests/cli/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/e2e/VirtualDisplay.h"
 #include "tests/support/FirebirdTestSupport.h"
 
@@ -52,7 +52,7 @@ TEST_F(WindowEndToEnd, CredentialsTabAndF2PostAndEndWithCodeZero) {
     testsupport::TestUser user(db);
     testsupport::LoadCompanyFixture(db, true);
     user.GrantRole(db);
-    testprocess::TempFolder installation;
+    testsupport::TempFolder installation;
     const std::string hive = installation.WriteInstallation(db.ServerEntry() + "\r\n");
 
     e2e::VirtualDisplay display(*xvfb_, *xdotool_);

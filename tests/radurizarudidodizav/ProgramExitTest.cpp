@@ -2,7 +2,7 @@
 // closes the main window, the process ends with exit code 0.
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/ProgramUnderTest.h"
-#include "tests/cli/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/e2e/VirtualDisplay.h"
 #include "tests/support/TestSettings.h"
 
@@ -46,7 +46,7 @@ protected:
 
 TEST_P(ProgramExit, EndsWithCodeZero) {
     const Closing& closing = GetParam();
-    testprocess::TempFolder installation;
+    testsupport::TempFolder installation;
     const std::string hive = closing.registryMissing
                                  ? installation.Path() + "/missing.reg"
                                  : installation.WriteInstallation("localhost\r\n");

@@ -1,19 +1,22 @@
-// A folder for one test's files (a registry hive, a server list), removed at the end.
+// A folder for one test's files (a registry hive, a server list), removed at
+// the end with everything in it.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
+#include <string_view>
 
-namespace testprocess {
+namespace testsupport {
 
 class TempFolder {
 public:
     TempFolder() {
-        char pattern[] = "/tmp/talvora-cli-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "talvora-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
     ~TempFolder() {
@@ -25,10 +28,14 @@ public:
 
     const std::string& Path() const { return path_; }
 
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string file = path_ + "/" + name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
+    // Writes `bytes` exactly as given to `name` in the folder; returns its path.
+    std::string Write(const std::string& name, std::string_view bytes) const {
+        const std::filesystem::path file = std::filesystem::path(path_) / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) throw std::runtime_error("cannot write " + file.string());
+        return file.string();
     }
 
     // A hive whose installation directory is this folder, and SERVIDORES.cfg
@@ -45,4 +52,4 @@ private:
     std::string path_;
 };
 
-} // namespace testprocess
+} // namespace testsupport
