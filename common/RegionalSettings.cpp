@@ -1,6 +1,6 @@
 #include "common/RegionalSettings.h"
 
-#include "common/AnsiText.h"
+#include "common/QtAnsiText.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -13,10 +13,6 @@ namespace {
 
 bool isQtDateField(QChar c) {
     return c == u'd' || c == u'M' || c == u'y';
-}
-
-std::string ansi(const QString& text) {
-    return utf8ToAnsi(text.toStdString());
 }
 
 // Quotes `text` with a quote character it does not contain.
@@ -98,7 +94,7 @@ std::string PictureFromQtFormat(const QString& qtFormat) {
             ++i;
         }
     }
-    return ansi(picture);
+    return ToAnsi(picture);
 }
 
 char SeparatorFromQtFormat(const QString& qtFormat) {
@@ -114,7 +110,7 @@ char SeparatorFromQtFormat(const QString& qtFormat) {
         ++i;
     if (i == qtFormat.size())
         return '/';
-    const std::string separator = ansi(qtFormat.mid(start, i - start));
+    const std::string separator = ToAnsi(qtFormat.mid(start, i - start));
     return separator.size() == 1 && separator[0] != '\'' ? separator[0] : '/';
 }
 
@@ -129,21 +125,18 @@ DateSettings DateSettingsFromLocale(const QLocale& locale) {
     settings.DateSeparator = SeparatorFromQtFormat(shortFormat);
     for (int day = 0; day < 7; ++day) {
         const int qtDay = day == 0 ? 7 : day; // Qt counts Monday = 1 ... Sunday = 7
-        settings.ShortDayNames[day] = ansi(locale.dayName(qtDay, QLocale::ShortFormat));
-        settings.LongDayNames[day] = ansi(locale.dayName(qtDay, QLocale::LongFormat));
+        settings.ShortDayNames[day] = ToAnsi(locale.dayName(qtDay, QLocale::ShortFormat));
+        settings.LongDayNames[day] = ToAnsi(locale.dayName(qtDay, QLocale::LongFormat));
     }
     for (int month = 0; month < 12; ++month) {
-        settings.ShortMonthNames[month] = ansi(locale.monthName(month + 1, QLocale::ShortFormat));
-        settings.LongMonthNames[month] = ansi(locale.monthName(month + 1, QLocale::LongFormat));
+        settings.ShortMonthNames[month] = ToAnsi(locale.monthName(month + 1, QLocale::ShortFormat));
+        settings.LongMonthNames[month] = ToAnsi(locale.monthName(month + 1, QLocale::LongFormat));
     }
     return settings;
 }
 
 const DateSettings& RegionalSettings() {
-    // Read when first needed, then kept current by the application's locale
-    // changes, so no start-up code has to remember to call anything.
-    if (QCoreApplication* application = QCoreApplication::instance())
-        watch(*application);
+    // A program that read nothing at start-up (the command line) reads now.
     if (!current())
         ReloadRegionalSettings();
     return *current();

@@ -21,15 +21,16 @@ char SeparatorFromQtFormat(const QString& qtFormat);
 
 DateSettings DateSettingsFromLocale(const QLocale& locale);
 
-// The settings in force; read from QLocale::system() on first use, which also
-// starts watching the application (if there is one) for locale changes.
+// The settings in force: those of the last reload (the first use reloads
+// when nothing did before).
 const DateSettings& RegionalSettings();
+// Reads the settings from QLocale::system().
 void ReloadRegionalSettings();
 // Puts `settings` in force until the next reload.
 void SetRegionalSettings(DateSettings settings);
 
 // Rereads the settings whenever `application` receives QEvent::LocaleChange
-// (RegionalSettings() does this by itself; calling it again does nothing).
+// (calling it again for the same application does nothing).
 void WatchLocaleChanges(QCoreApplication& application);
 
 } // namespace common

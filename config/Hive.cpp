@@ -1,6 +1,7 @@
 #include "config/Hive.h"
 
 #include "common/AnsiText.h"
+#include "common/TextRules.h"
 #include "config/HiveData.h"
 #include "config/HiveText.h"
 
@@ -80,9 +81,9 @@ Hive::Values* Hive::EnterKey(std::string_view line) {
     const bool remove = path.starts_with('-');
     if (remove) path.remove_prefix(1);
     const auto slash = path.find('\\');
-    if (FoldCase(path.substr(0, slash)) != kLocalMachine) return nullptr;
+    if (common::AnsiLowerCase(path.substr(0, slash)) != kLocalMachine) return nullptr;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    const std::string folded = FoldCase(common::utf8ToAnsi(path));
+    const std::string folded = common::AnsiLowerCase(common::utf8ToAnsi(path));
     if (!remove) return &keys_[folded];
     // A leading minus deletes the key with everything beneath it.
     if (folded.empty()) keys_.clear();
@@ -105,7 +106,7 @@ void Hive::AddValue(Values& key, std::string_view line, bool wide) {
     const auto rest = TrimLeft(line.substr(pos));
     if (!rest.starts_with('=')) return;
     const auto data = TrimLeft(rest.substr(1));
-    const std::string folded = FoldCase(common::utf8ToAnsi(name));
+    const std::string folded = common::AnsiLowerCase(common::utf8ToAnsi(name));
     if (data == "-")
         key.erase(folded);
     else
@@ -115,14 +116,14 @@ void Hive::AddValue(Values& key, std::string_view line, bool wide) {
 bool Hive::HasKey(const std::string& path) const {
     if (!recognised_) return false;
     if (path.empty()) return true;
-    const std::string folded = FoldCase(path);
+    const std::string folded = common::AnsiLowerCase(path);
     if (keys_.contains(folded)) return true;
     const auto below = keys_.lower_bound(folded + '\\');
     return below != keys_.end() && below->first.starts_with(folded + '\\');
 }
 
 Hive::Values Hive::ValuesOf(const std::string& path) const {
-    const auto it = keys_.find(FoldCase(path));
+    const auto it = keys_.find(common::AnsiLowerCase(path));
     return it == keys_.end() ? Values{} : it->second;
 }
 

@@ -21,7 +21,7 @@ struct HiveValue {
 
 class Hive {
 public:
-    // Value names, folded (see FoldCase), to their values.
+    // Value names, folded (common::AnsiLowerCase), to their values.
     using Values = std::map<std::string, HiveValue>;
 
     // Never fails: a file without the export header yields a hive in which no

@@ -1,6 +1,7 @@
 #include "config/HiveData.h"
 
 #include "common/AnsiText.h"
+#include "common/TextRules.h"
 #include "config/HiveText.h"
 
 #include <cstdint>
@@ -44,7 +45,7 @@ std::optional<std::string> ParseHexBytes(std::string_view list) {
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && FoldCase(text.substr(0, prefix.size())) == prefix;
+    return text.size() >= prefix.size() && common::AnsiLowerCase(text.substr(0, prefix.size())) == prefix;
 }
 
 bool IsStringType(RegType type) {

@@ -1,7 +1,7 @@
 #include "config/HiveRegistry.h"
 
+#include "common/TextRules.h"
 #include "config/Hive.h"
-#include "config/HiveText.h"
 
 #include <filesystem>
 #include <fstream>
@@ -32,7 +32,7 @@ public:
 
 private:
     const HiveValue* Find(const std::string& name) const {
-        const auto it = values_.find(FoldCase(name));
+        const auto it = values_.find(common::AnsiLowerCase(name));
         return it == values_.end() ? nullptr : &it->second;
     }
 

@@ -97,18 +97,4 @@ std::string DecodeHiveFile(std::string_view bytes) {
     return common::ansiToUtf8(bytes);
 }
 
-std::string FoldCase(std::string_view ansi) {
-    std::string folded(ansi);
-    for (char& ch : folded) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-            ch = static_cast<char>(c + 0x20);
-        else if (c == 0x8A || c == 0x8C || c == 0x8E)  // S, OE, Z with caron or ligature
-            ch = static_cast<char>(c + 0x10);
-        else if (c == 0x9F)  // Y with diaeresis
-            ch = static_cast<char>(0xFF);
-    }
-    return folded;
-}
-
 } // namespace config

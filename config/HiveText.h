@@ -1,5 +1,4 @@
-// Text handling for hive files: the file's encoding, UTF-16 data and the
-// case-blind comparison of key and value names.
+// Text handling for hive files: the file's encoding and UTF-16 data.
 #pragma once
 
 #include <string>
@@ -16,9 +15,5 @@ std::string DecodeHiveFile(std::string_view bytes);
 std::string Utf16LeToUtf8(std::string_view bytes);
 
 bool IsValidUtf8(std::string_view text);
-
-// Windows-1252 text with its upper-case letters made lower case, for names
-// that match without regard to case.
-std::string FoldCase(std::string_view ansi);
 
 } // namespace config

@@ -1,5 +1,6 @@
 #include "contabilizar-contado/PostingRun.h"
 
+#include "db/CompanyLogin.h"
 #include "db/Component.h"
 #include "db/PostingStatement.h"
 #include "db/RowStore.h"
@@ -21,11 +22,10 @@ std::size_t RunPosting(const PostingRequest& request) {
     db::TClientDataSet CRepArticulos("CRepArticulos", &components);
     CRepArticulos.ProviderName = "PRepArticulos";
 
-    // The connect step, with the Params names the window writes.
+    // The connect step, as leaving the window's company field does it.
     Talvora.Close();
-    Talvora.Params.SetValue("Database", request.server + "/datos/" + request.company + "/talvora.fdb");
-    Talvora.Params.SetValue("User_Name", request.user);
-    Talvora.Params.SetValue("password", request.password);
+    db::WriteLogin(Talvora.Params, db::MakeCompanyLogin(request.server, request.company,
+                                                         request.user, request.password));
     Talvora.Open();
 
     // The posting run.

@@ -1,6 +1,6 @@
 #include "db/ParamList.h"
 
-#include "db/TextRules.h"
+#include "common/TextRules.h"
 
 namespace db {
 
@@ -9,7 +9,7 @@ std::ptrdiff_t ParamList::IndexOfName(std::string_view name) const {
         const std::string& entry = entries_[i];
         // An entry without "=" has no name and never matches.
         const std::size_t equals = entry.find('=');
-        if (equals != std::string::npos && SameText(std::string_view(entry).substr(0, equals), name))
+        if (equals != std::string::npos && common::SameText(std::string_view(entry).substr(0, equals), name))
             return static_cast<std::ptrdiff_t>(i);
     }
     return -1;

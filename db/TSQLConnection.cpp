@@ -4,13 +4,18 @@
 #include "db/DriverLibrary.h"
 #include "db/ErrorText.h"
 #include "db/HourGlass.h"
+#include "db/LostConnection.h"
 #include "db/TSQLQuery.h"
-#include "db/TextRules.h"
+#include "common/TextRules.h"
 
 #include <algorithm>
 #include <charconv>
 
 namespace db {
+
+using common::AnsiLowerCase;
+using common::AnsiUpperCase;
+using common::Trim;
 
 namespace {
 
@@ -212,6 +217,9 @@ void TSQLConnection::UnregisterDataSet(TSQLQuery* dataSet) {
 
 void TSQLConnection::RaiseError(SQLResult code, ISQLErrorSource* source) {
     lastErrorText_ = ComposeErrorText(code, source, lastErrorText_);
+    // A dead attachment would fail every later statement: close it (and the
+    // datasets on it) once its text is taken, so the next open connects again.
+    if (state_ == csStateOpen && IsLostConnection(code)) Close();
     throw common::EDatabaseError(lastErrorText_);
 }
 

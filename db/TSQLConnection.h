@@ -58,7 +58,8 @@ public:
     void RegisterDataSet(TSQLQuery* dataSet);
     void UnregisterDataSet(TSQLQuery* dataSet);
     // Raises EDatabaseError with the database layer's error text for `code`,
-    // asking `source` (may be null) for its message; records the last error text.
+    // asking `source` (may be null) for its message; records the last error
+    // text. A code that says the server link is gone closes the connection.
     [[noreturn]] void RaiseError(SQLResult code, ISQLErrorSource* source);
 
 private:

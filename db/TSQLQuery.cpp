@@ -1,7 +1,7 @@
 #include "db/TSQLQuery.h"
 
 #include "common/Exception.h"
-#include "db/LostConnection.h"
+#include "common/TextRules.h"
 #include "db/MarkerScan.h"
 #include "db/TSQLConnection.h"
 
@@ -39,13 +39,11 @@ TSQLQuery::~TSQLQuery() {
 }
 
 void TSQLQuery::SetSQLText(const std::string& text) {
-    std::size_t start = 0;
-    while (start < text.size() && static_cast<unsigned char>(text[start]) <= ' ')
-        ++start;
-    if (text.compare(start, std::string::npos, sql_) == 0)
+    const std::string_view statement = common::TrimLeft(text);
+    if (statement == sql_)
         return;
     Close();
-    sql_ = text.substr(start);
+    sql_ = statement;
     paramNames_ = ParamCheck ? ScanParamMarkers(sql_) : std::vector<std::string>{};
 }
 
@@ -122,20 +120,7 @@ void TSQLQuery::Close() {
 }
 
 void TSQLQuery::RaiseError(SQLResult code, ISQLErrorSource* source) {
-    TSQLConnection& connection = statementConnection_ ? *statementConnection_ : *SQLConnection;
-    try {
-        connection.RaiseError(code, source);
-    } catch (const common::EDatabaseError&) {
-        // A dead attachment would fail every later statement: close it, so
-        // the next open connects again (the text is composed by now).
-        if (IsLostConnection(code)) {
-            const bool onOwnConnection = &connection == SQLConnection;
-            Close();
-            if (onOwnConnection)
-                SQLConnection->Close();
-        }
-        throw;
-    }
+    (statementConnection_ ? *statementConnection_ : *SQLConnection).RaiseError(code, source);
 }
 
 } // namespace db

@@ -42,8 +42,8 @@ public:
     bool Active() const { return cursor_ != nullptr; }
     ISQLCursor* Cursor() const { return cursor_; }
 
-    // Raises the database layer's error for a failed call of `source`; when
-    // the code says the server link is gone, closes the connection first.
+    // Raises the database layer's error for a failed call of `source`, on the
+    // connection the statement runs on.
     [[noreturn]] void RaiseError(SQLResult code, ISQLErrorSource* source);
 
 private:

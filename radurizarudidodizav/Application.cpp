@@ -1,6 +1,7 @@
 #include "radurizarudidodizav/Application.h"
 
 #include "common/Exception.h"
+#include "common/RegionalSettings.h"
 #include "db/TSQLConnection.h"
 #include "radurizarudidodizav/MessageBoxes.h"
 
@@ -34,6 +35,10 @@ Application::~Application() {
 }
 
 void Application::Initialize() {
+    // The dates of a posting are written with the user's regional settings:
+    // read now, before any window, and again whenever the locale changes.
+    common::ReloadRegionalSettings();
+    common::WatchLocaleChanges(*this);
     db::SetHourGlassHook([](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);

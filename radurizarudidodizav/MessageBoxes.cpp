@@ -1,6 +1,6 @@
 #include "radurizarudidodizav/MessageBoxes.h"
 
-#include "common/AnsiText.h"
+#include "common/QtAnsiText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,11 +10,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-namespace {
+using common::FromAnsi;
 
-QString FromAnsi(const std::string& text) {
-    return QString::fromStdString(common::ansiToUtf8(text));
-}
+namespace {
 
 class InformationBox : public QMessageBox {
 public:

@@ -1,6 +1,6 @@
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
-#include "common/AnsiText.h"
+#include "common/QtAnsiText.h"
 #include "vadezozeviziriduz/ClassicStyle.h"
 #include "vadezozeviziriduz/DatePicker.h"
 
@@ -22,6 +22,8 @@ static void LoadWindowPictures() {
 
 Tfcontavtascontado* fcontavtascontado = nullptr;
 
+using common::FromAnsi;
+
 namespace {
 
 // The stored layout's measures, at 96 pixels per inch.
@@ -29,10 +31,6 @@ constexpr QSize designClientSize(346, 255);
 constexpr int panel2Height = 57;
 constexpr int groupBox1Height = 105;
 constexpr int panel1Height = 52;
-
-QString FromAnsi(const char* text) {
-    return QString::fromStdString(common::ansiToUtf8(text));
-}
 
 QFont SansFont(int pixelSize) {
     QFont font;

@@ -77,10 +77,10 @@ public:
 
     const std::vector<std::string>& ServerList() const { return Lista; }
 
-    // CiaExit's work after its first test: close, set Params from the fields,
-    // open, dates to today, focus to EFecIni, Execute enabled. The posting run
-    // calls it too when the fields no longer match the open connection.
-    void ConnectToCompany();
+    // Closes the connection and opens it again on the company, server, user
+    // and password now on screen, with the busy panel shown meanwhile. Leaving
+    // Cia does this; so does the posting run when the fields no longer match.
+    void OpenCompanyDatabase();
     // True while the connection is open with the server, user, password and
     // company code now on screen.
     bool ConnectionMatchesFields() const;

@@ -1,12 +1,12 @@
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
-#include "common/AnsiText.h"
+#include "common/QtAnsiText.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 
 void Tfcontavtascontado::ShowBusyPanel(const std::string& text) {
-    Panel5->setText(QString::fromStdString(common::ansiToUtf8(text)));
+    Panel5->setText(common::FromAnsi(text));
     Panel5->show();
     RepaintSynchronously();
 }

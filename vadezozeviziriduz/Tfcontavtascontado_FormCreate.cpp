@@ -1,6 +1,6 @@
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
-#include "common/AnsiText.h"
+#include "common/QtAnsiText.h"
 #include "config/InstallDirectory.h"
 #include "config/ServerListFile.h"
 #include "radurizarudidodizav/Application.h"
@@ -18,7 +18,7 @@ void Tfcontavtascontado::FormCreate() {
 
     Servidor->clear();
     for (const std::string& entry : Lista)
-        Servidor->addItem(QString::fromStdString(common::ansiToUtf8(entry)));
+        Servidor->addItem(common::FromAnsi(entry));
     Servidor->setCurrentIndex(0);
 }
 

@@ -2,7 +2,7 @@
 // and prefix on screen; the window closes once the run completes.
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
-#include "common/AnsiText.h"
+#include "common/QtAnsiText.h"
 #include "common/RegionalSettings.h"
 #include "db/PostingStatement.h"
 #include "radurizarudidodizav/Application.h"
@@ -24,21 +24,16 @@ std::string ShortDateText(const QDate& date) {
 } // namespace
 
 void Tfcontavtascontado::SpeedButton3Click() {
-    const QDate startDate = EFecIni->date();
-    const QDate endDate = EFecFin->date();
-    if (!ConnectionMatchesFields()) {
-        // Another company, server or user is on screen than the connection
-        // was made with (or last tried): post into the company shown, or nowhere.
-        ConnectToCompany();
-        EFecIni->setDate(startDate); // the reconnect set them to today
-        EFecFin->setDate(endDate);
-    }
+    // Another company, server or user is on screen than the connection was
+    // made with (or last tried): post into the company shown, or nowhere.
+    if (!ConnectionMatchesFields())
+        OpenCompanyDatabase();
 
     // Hidden again also when the run ends by an error.
     BusyPanelGuard busy(*this, "Generando informe. espere un momento...");
     const std::string statement =
-        db::PostingStatement(ShortDateText(startDate), ShortDateText(endDate),
-                             common::utf8ToAnsi(Pref->text().toStdString()));
+        db::PostingStatement(ShortDateText(EFecIni->date()), ShortDateText(EFecFin->date()),
+                             common::ToAnsi(Pref->text()));
     CRepArticulos.Close();
     CRepArticulos.SetCommandText(statement);
     CRepArticulos.Open();

@@ -1,7 +1,7 @@
 // Any bytes as a hive file: parsing never crashes, and every value found
 // reads back through the registry interface as the query sized it.
+#include "common/TextRules.h"
 #include "config/Hive.h"
-#include "config/HiveText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* path : {"", "Software", "Software\\KVT\\Talvora2018", "software\\test"}) {
         if (!hive.HasKey(path)) continue;
         for (const auto& [name, value] : hive.ValuesOf(path))
-            if (config::FoldCase(name) != name) std::abort();
+            if (common::AnsiLowerCase(name) != name) std::abort();
     }
     return 0;
 }

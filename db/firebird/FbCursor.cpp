@@ -3,6 +3,7 @@
 #include "db/firebird/BlobReader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -34,6 +35,24 @@ bool IsDateTime(const Column& c) {
 }
 bool IsBlob(const Column& c) { return c.sqlType == SQL_BLOB; }
 
+// Decoded here rather than through IUtil, which takes a lock and switches the
+// floating-point environment on every call of the row loop. DATE counts days
+// from 17 November 1858; TIME ten-thousandths of a second from midnight.
+void DecodeDate(ISC_DATE date, SQLTimeStamp& value) {
+    using namespace std::chrono;
+    const year_month_day day{sys_days{year{1858} / November / 17} + days{date}};
+    value.year = static_cast<std::int16_t>(static_cast<int>(day.year()));
+    value.month = static_cast<std::uint16_t>(static_cast<unsigned>(day.month()));
+    value.day = static_cast<std::uint16_t>(static_cast<unsigned>(day.day()));
+}
+
+void DecodeTime(ISC_TIME time, SQLTimeStamp& value) {
+    value.hour = static_cast<std::uint16_t>(time / 36'000'000);
+    value.minute = static_cast<std::uint16_t>(time / 600'000 % 60);
+    value.second = static_cast<std::uint16_t>(time / 10'000 % 60);
+    value.fraction = time % 10'000;
+}
+
 } // namespace
 
 FbCursor::FbCursor(std::shared_ptr<PreparedStatement> statement, IResultSet* rs,
@@ -64,10 +83,7 @@ void FbCursor::EndBeforeDetach() {
 // Closes the result and rolls back what was not committed.
 void FbCursor::Abandon() {
     if (rs_) {
-        CheckStatusWrapper status(statement_->session()->client().master()->getStatus());
-        rs_->close(&status);
-        if (status.getState() & IStatus::STATE_ERRORS) rs_->release();
-        status.dispose();
+        EndQuietly(statement_->session()->client(), rs_, [](auto* rs, auto* s) { rs->close(s); });
         rs_ = nullptr;
     }
     if (transaction_) transaction_->Rollback();
@@ -191,21 +207,16 @@ SQLResult FbCursor::getTimeStamp(std::uint16_t column, SQLTimeStamp* value, bool
     const Column* c = nullptr;
     if (const SQLResult code = Locate(column, value, isNull, IsDateTime, &c); code || *isNull)
         return code;
-    IUtil* util = statement_->session()->client().util();
-    unsigned year = 0, month = 0, day = 0, hours = 0, minutes = 0, seconds = 0, fractions = 0;
+    *value = SQLTimeStamp{};
     if (c->sqlType == SQL_TYPE_DATE) {
-        util->decodeDate(At<ISC_DATE>(c->offset), &year, &month, &day);
+        DecodeDate(At<ISC_DATE>(c->offset), *value);
     } else if (c->sqlType == SQL_TYPE_TIME) {
-        util->decodeTime(At<ISC_TIME>(c->offset), &hours, &minutes, &seconds, &fractions);
+        DecodeTime(At<ISC_TIME>(c->offset), *value);
     } else {
         const auto stamp = At<ISC_TIMESTAMP>(c->offset);
-        util->decodeDate(stamp.timestamp_date, &year, &month, &day);
-        util->decodeTime(stamp.timestamp_time, &hours, &minutes, &seconds, &fractions);
+        DecodeDate(stamp.timestamp_date, *value);
+        DecodeTime(stamp.timestamp_time, *value);
     }
-    *value = SQLTimeStamp{static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month),
-                          static_cast<std::uint16_t>(day),  static_cast<std::uint16_t>(hours),
-                          static_cast<std::uint16_t>(minutes), static_cast<std::uint16_t>(seconds),
-                          fractions};
     return SQL_SUCCESS;
 }
 
@@ -254,12 +265,17 @@ SQLResult FbCursor::getColumnCount(std::uint16_t* count) {
     return SQL_SUCCESS;
 }
 
-SQLResult FbCursor::getColumnName(std::uint16_t column, const char** name) {
-    if (!name) return DBXERR_INVALIDPARAM;
+template <typename T, typename Property>
+SQLResult FbCursor::Describe(std::uint16_t column, T* out, Property property) {
+    if (!out) return DBXERR_INVALIDPARAM;
     const Column* c = Described(column);
     if (!c) return DBXERR_OUTOFRANGE;
-    *name = c->name.c_str();
+    *out = property(*c);
     return SQL_SUCCESS;
+}
+
+SQLResult FbCursor::getColumnName(std::uint16_t column, const char** name) {
+    return Describe(column, name, [](const Column& c) { return c.name.c_str(); });
 }
 
 SQLResult FbCursor::getColumnType(std::uint16_t column, TFieldType* type) {
@@ -273,27 +289,17 @@ SQLResult FbCursor::getColumnType(std::uint16_t column, TFieldType* type) {
 }
 
 SQLResult FbCursor::getColumnLength(std::uint16_t column, std::uint32_t* length) {
-    if (!length) return DBXERR_INVALIDPARAM;
-    const Column* c = Described(column);
-    if (!c) return DBXERR_OUTOFRANGE;
-    *length = c->reportedLength;
-    return SQL_SUCCESS;
+    return Describe(column, length, [](const Column& c) { return c.reportedLength; });
 }
 
 SQLResult FbCursor::getColumnScale(std::uint16_t column, std::int16_t* scale) {
-    if (!scale) return DBXERR_INVALIDPARAM;
-    const Column* c = Described(column);
-    if (!c) return DBXERR_OUTOFRANGE;
-    *scale = static_cast<std::int16_t>(IsInteger(*c) ? -c->sqlScale : 0);
-    return SQL_SUCCESS;
+    return Describe(column, scale, [](const Column& c) {
+        return static_cast<std::int16_t>(IsInteger(c) ? -c.sqlScale : 0);
+    });
 }
 
 SQLResult FbCursor::isNullable(std::uint16_t column, bool* nullable) {
-    if (!nullable) return DBXERR_INVALIDPARAM;
-    const Column* c = Described(column);
-    if (!c) return DBXERR_OUTOFRANGE;
-    *nullable = c->nullable;
-    return SQL_SUCCESS;
+    return Describe(column, nullable, [](const Column& c) { return c.nullable; });
 }
 
 SQLResult FbCursor::getErrorMessageLen(std::int32_t* length) {

@@ -59,6 +59,9 @@ public:
 private:
     ~FbCursor();
     const Column* Described(std::uint16_t column);
+    // Writes property(column) to `out`, for the column description getters.
+    template <typename T, typename Property>
+    db::SQLResult Describe(std::uint16_t column, T* out, Property property);
     // The column of the current row, when there is a row and the getter
     // reads the column's type; sets isNull.
     db::SQLResult Locate(std::uint16_t column, const void* value, bool* isNull,

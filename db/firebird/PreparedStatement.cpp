@@ -1,5 +1,7 @@
 #include "db/firebird/PreparedStatement.h"
 
+#include "db/firebird/Status.h"
+
 namespace fbdriver {
 
 using namespace Firebird;
@@ -33,10 +35,7 @@ void PreparedStatement::EndBeforeDetach() {
     if (!stmt_) return;
     output_->release();
     output_ = nullptr;
-    CheckStatusWrapper status(session_->client().master()->getStatus());
-    stmt_->free(&status);
-    if (status.getState() & IStatus::STATE_ERRORS) stmt_->release();
-    status.dispose();
+    EndQuietly(session_->client(), stmt_, [](auto* stmt, auto* s) { stmt->free(s); });
     stmt_ = nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "db/firebird/Session.h"
 
+#include "db/firebird/Status.h"
+
 #include <vector>
 
 namespace fbdriver {
@@ -49,12 +51,7 @@ ITransaction* Session::TakeRetained() {
 }
 
 void Session::KeepRetained(ITransaction* tra) {
-    if (retained_) {
-        CheckStatusWrapper status(client_->master()->getStatus());
-        retained_->commit(&status);
-        if (status.getState() & IStatus::STATE_ERRORS) retained_->release();
-        status.dispose();
-    }
+    if (retained_) EndQuietly(*client_, retained_, [](auto* tra, auto* s) { tra->commit(s); });
     retained_ = tra;
 }
 

@@ -1,5 +1,7 @@
 #include "db/firebird/StatementTransaction.h"
 
+#include "db/firebird/Status.h"
+
 namespace fbdriver {
 
 using namespace Firebird;
@@ -32,10 +34,7 @@ void StatementTransaction::Commit(ThrowStatusWrapper* status) {
 
 void StatementTransaction::Rollback() {
     if (!tra_) return;
-    CheckStatusWrapper status(session_->client().master()->getStatus());
-    tra_->rollback(&status);
-    if (status.getState() & IStatus::STATE_ERRORS) tra_->release();
-    status.dispose();
+    EndQuietly(session_->client(), tra_, [](auto* tra, auto* s) { tra->rollback(s); });
     tra_ = nullptr;
     session_->Unregister(this);
 }

@@ -19,4 +19,15 @@ private:
     Firebird::ThrowStatusWrapper wrapper_;
 };
 
+// Ends a Firebird object on a cleanup path, where nobody can act on an error:
+// `end(object, status)` is its close, commit, rollback or free, which releases
+// the interface when it works; when it fails the interface is released here.
+template <typename T, typename End>
+void EndQuietly(const ClientLibrary& client, T* object, End end) {
+    Firebird::CheckStatusWrapper status(client.master()->getStatus());
+    end(object, &status);
+    if (status.getState() & Firebird::IStatus::STATE_ERRORS) object->release();
+    status.dispose();
+}
+
 } // namespace fbdriver

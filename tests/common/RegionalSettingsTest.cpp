@@ -50,6 +50,7 @@ TEST(RegionalSettings, LocaleChangeRereadsTheSystemLocale) {
     char name[] = "regional";
     char* argv[] = {name, nullptr};
     QCoreApplication application(argc, argv);
+    common::WatchLocaleChanges(application);
 
     const std::string systemPicture =
         common::PictureFromQtFormat(QLocale::system().dateFormat(QLocale::ShortFormat));

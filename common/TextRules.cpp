@@ -1,8 +1,8 @@
-#include "db/TextRules.h"
+#include "common/TextRules.h"
 
 #include <algorithm>
 
-namespace db {
+namespace common {
 
 namespace {
 
@@ -49,6 +49,11 @@ std::string Trim(std::string_view text) {
     return first < last ? std::string(first, last) : std::string();
 }
 
+std::string_view TrimLeft(std::string_view text) {
+    const auto first = std::find_if_not(text.begin(), text.end(), IsTrimmed);
+    return text.substr(static_cast<std::size_t>(first - text.begin()));
+}
+
 std::string AnsiUpperCase(std::string_view text) { return Map(text, Upper); }
 std::string AnsiLowerCase(std::string_view text) { return Map(text, Lower); }
 
@@ -58,4 +63,4 @@ bool SameText(std::string_view a, std::string_view b) {
     });
 }
 
-} // namespace db
+} // namespace common
