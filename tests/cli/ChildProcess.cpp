@@ -67,6 +67,19 @@ void KillAndReap(pid_t pid) {
     waitpid(pid, &status, 0);
 }
 
+// A child whose output is all read: killed when it ran out of time, else
+// waited for and its exit code taken.
+Result Finish(pid_t pid, Result result) {
+    if (result.timedOut) {
+        KillAndReap(pid);
+        return result;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitCode = ExitCodeOf(status);
+    return result;
+}
+
 } // namespace
 
 Result Run(const std::vector<std::string>& argv, const Environment& environment,
@@ -116,14 +129,7 @@ Result Run(const std::vector<std::string>& argv, const Environment& environment,
     }
     for (auto& fd : fds)
         if (fd.fd >= 0) close(fd.fd);
-    if (result.timedOut) {
-        KillAndReap(pid);
-        return result;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = ExitCodeOf(status);
-    return result;
+    return Finish(pid, std::move(result));
 }
 
 Result RunOnTerminal(const std::vector<std::string>& argv, const Environment& environment,
@@ -159,14 +165,7 @@ Result RunOnTerminal(const std::vector<std::string>& argv, const Environment& en
         }
     }
     close(master);
-    if (result.timedOut) {
-        KillAndReap(pid);
-        return result;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = ExitCodeOf(status);
-    return result;
+    return Finish(pid, std::move(result));
 }
 
 Background::Background(const std::vector<std::string>& argv, const Environment& environment) {

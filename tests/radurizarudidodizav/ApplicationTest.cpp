@@ -5,6 +5,7 @@
 #include "common/Exception.h"
 #include "db/HourGlass.h"
 #include "radurizarudidodizav/MessageBoxes.h"
+#include "tests/support/ApplicationTestMain.h"
 #include "tests/vadezozeviziriduz/ModalBoxCatcher.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
@@ -308,11 +309,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    Application application(argc, argv);
-    application.Initialize();
-    application.Title = title;
-    ApplicationTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunApplicationTest<ApplicationTest>(argc, argv, title);
 }
 
 #include "ApplicationTest.moc"

@@ -1,6 +1,7 @@
 // Leaving the company field through the real window, against a throwaway
 // company database on the Firebird server.
 #include "radurizarudidodizav/Application.h"
+#include "tests/support/ApplicationTestMain.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
@@ -185,12 +186,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application application(argc, argv);
-    application.Initialize();
-    application.Title = kTitle;
-    CiaExitTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunApplicationTest<CiaExitTest>(argc, argv, kTitle);
 }
 
 #include "CiaExitTest.moc"

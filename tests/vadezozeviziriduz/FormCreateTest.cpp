@@ -3,6 +3,7 @@
 // in that directory, and the boxes shown on the way.
 #include "config/InstallDirectory.h"
 #include "radurizarudidodizav/Application.h"
+#include "tests/support/ApplicationTestMain.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
 #include "ModalBoxCatcher.h"
@@ -227,12 +228,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application application(argc, argv);
-    application.Initialize();
-    application.Title = kTitle;
-    FormCreateTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunApplicationTest<FormCreateTest>(argc, argv, kTitle);
 }
 
 #include "FormCreateTest.moc"

@@ -21,7 +21,7 @@
 // the catcher is destroyed are left alone.
 #pragma once
 
-#include "common/AnsiText.h"
+#include "common/QtAnsiText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,10 +37,7 @@
 #include <string_view>
 #include <vector>
 
-// The system's 8-bit Windows-1252 text as the QString a widget shows.
-inline QString FromAnsi(std::string_view ansi) {
-    return QString::fromStdString(common::ansiToUtf8(ansi));
-}
+using common::FromAnsi;
 
 class ModalBoxCatcher {
 public:

@@ -2,6 +2,7 @@
 // on the Firebird server, under a locale whose short date is day/month/year.
 #include "common/RegionalSettings.h"
 #include "radurizarudidodizav/Application.h"
+#include "tests/support/ApplicationTestMain.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
@@ -305,15 +306,9 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // Day before month, two-digit year ("d/MM/yy"): what the posting procedure reads.
     qputenv("LC_ALL", "es_CO.UTF-8");
-    Application application(argc, argv);
-    application.Initialize();
-    application.Title = kTitle;
-    PostingRunTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunApplicationTest<PostingRunTest>(argc, argv, kTitle);
 }
 
 #include "PostingRunTest.moc"

@@ -1,6 +1,7 @@
 // The main window's own behaviour on real widgets: stored layout, focus order,
 // key preview, leaving Cia, the busy panel, stretching and closing.
 #include "radurizarudidodizav/Application.h"
+#include "tests/support/ApplicationTestMain.h"
 #include "tests/vadezozeviziriduz/ModalBoxCatcher.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
@@ -409,11 +410,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    Application application(argc, argv);
-    application.Initialize();
-    application.Title = "Contabilizaci\xF3n ventas contado por NIT";
-    WindowShellTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunApplicationTest<WindowShellTest>(argc, argv, "Contabilizaci\xF3n ventas contado por NIT");
 }
 
 #include "WindowShellTest.moc"

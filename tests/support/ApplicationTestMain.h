@@ -1,0 +1,17 @@
+// The main() of a Qt Test of the window or the shell: the test object runs
+// inside the program's own Application, with its title set, offscreen unless
+// a platform is named.
+#pragma once
+
+#include "radurizarudidodizav/Application.h"
+
+#include <QtTest>
+
+template <class TTest> int RunApplicationTest(int argc, char** argv, const char* title) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application application(argc, argv);
+    application.Initialize();
+    application.Title = title;
+    TTest test;
+    return QTest::qExec(&test, argc, argv);
+}
