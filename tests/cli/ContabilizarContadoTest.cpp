@@ -3,8 +3,9 @@
 #include "contabilizar-contado/IsoDate.h"
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/ProgramUnderTest.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/FirebirdTestSupport.h"
+#include "tests/support/FixtureCompany.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +46,8 @@ std::string Describe(const Result& r) {
 }
 
 // A company database with the sample invoices and a user granted the role.
-struct Company {
-    explicit Company(Engine engine) : db(engine), user(db) {
-        testsupport::LoadCompanyFixture(db, true);
-        user.GrantRole(db);
-    }
+struct Company : testsupport::FixtureCompany {
+    explicit Company(Engine engine) : FixtureCompany(engine, true) {}
     std::string Count(const std::string& table, const std::string& where = "") const {
         return testsupport::QueryRows(db.ConnectionString(),
                                       "select count(*) from " + table + (where.empty() ? "" : " where " + where))
@@ -66,9 +64,6 @@ struct Company {
         environment["TALVORA_CLAVE"] = password;
         return environment;
     }
-
-    testsupport::ThrowawayDatabase db;
-    testsupport::TestUser user;
 };
 
 class CliPosting : public testing::TestWithParam<Engine> {

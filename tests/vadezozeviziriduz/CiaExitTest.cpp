@@ -3,6 +3,7 @@
 #include "radurizarudidodizav/Application.h"
 #include "tests/support/ApplicationTestMain.h"
 #include "tests/support/FirebirdTestSupport.h"
+#include "tests/support/FixtureCompany.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
 #include <QPushButton>  // before ModalBoxCatcher.h, which uses it
@@ -29,8 +30,7 @@ class CiaExitTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::ThrowawayDatabase> database_;
-    std::unique_ptr<testsupport::TestUser> user_;
+    std::unique_ptr<testsupport::FixtureCompany> company_;
     std::unique_ptr<Tfcontavtascontado> window_;
 
     Tfcontavtascontado& W() { return *window_; }
@@ -42,8 +42,8 @@ private:
     }
 
     void FillValid() {
-        Fill(QString::fromStdString(user_->Name()), QString::fromStdString(user_->Password()),
-             QString::fromStdString(database_->Company()));
+        Fill(QString::fromStdString(company_->user.Name()), QString::fromStdString(company_->user.Password()),
+             QString::fromStdString(company_->db.Company()));
     }
 
     // The user leaves Cia: Tab goes on to EFecIni, Shift+Tab back to TClave.
@@ -73,20 +73,16 @@ private slots:
             if (testsupport::RunningUnderCi()) QFAIL(why.c_str());
             QSKIP(why.c_str());
         }
-        database_ = std::make_unique<testsupport::ThrowawayDatabase>();
-        testsupport::LoadCompanyFixture(*database_);
-        user_ = std::make_unique<testsupport::TestUser>(*database_);
-        user_->GrantRole(*database_);
+        company_ = std::make_unique<testsupport::FixtureCompany>();
     }
 
     void cleanupTestCase() {
-        user_.reset();
-        database_.reset();
+        company_.reset();
     }
 
     void init() {
         window_ = std::make_unique<Tfcontavtascontado>();
-        W().Servidor->addItem(QString::fromStdString(database_->ServerEntry()));
+        W().Servidor->addItem(QString::fromStdString(company_->db.ServerEntry()));
         W().Servidor->setCurrentIndex(0);
         W().show();
         W().activateWindow();
@@ -127,12 +123,12 @@ private slots:
         QCOMPARE(boxes.Count(), 0);
         ExpectConnectedNow();
         QCOMPARE(W().Panel5->text(),
-                 FromAnsi("Conectando a la base de datos " + database_->Company() + " ..."));
+                 FromAnsi("Conectando a la base de datos " + company_->db.Company() + " ..."));
         const auto& params = W().Talvora.Params.Strings();
         QCOMPARE(params.size(), std::size_t{13});
-        QCOMPARE(params[3], "Database=" + database_->ConnectionString());
-        QCOMPARE(params[6], "password=" + user_->Password());
-        QCOMPARE(params[11], "User_Name=" + user_->Name());
+        QCOMPARE(params[3], "Database=" + company_->db.ConnectionString());
+        QCOMPARE(params[6], "password=" + company_->user.Password());
+        QCOMPARE(params[11], "User_Name=" + company_->user.Name());
         QVERIFY(W().ConnectionMatchesFields());
 
         W().TClave->setText("other");
@@ -141,8 +137,8 @@ private slots:
 
     void failureShowsTheTextAndHidesThePanel() {
         // A password of blanks counts as filled: the server refuses it.
-        Fill(QString::fromStdString(user_->Name()), "   ",
-             QString::fromStdString(database_->Company()));
+        Fill(QString::fromStdString(company_->user.Name()), "   ",
+             QString::fromStdString(company_->db.Company()));
         ModalBoxCatcher boxes;
         bool panelVisibleAtBox = true;
         boxes.OnBox([&](QMessageBox&) { panelVisibleAtBox = W().Panel5->isVisible(); });

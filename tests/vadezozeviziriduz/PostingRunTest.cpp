@@ -4,6 +4,7 @@
 #include "radurizarudidodizav/Application.h"
 #include "tests/support/ApplicationTestMain.h"
 #include "tests/support/FirebirdTestSupport.h"
+#include "tests/support/FixtureCompany.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
 #include <QPushButton> // before ModalBoxCatcher.h, which uses it
@@ -34,12 +35,11 @@ class PostingRunTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::ThrowawayDatabase> database_;
-    std::unique_ptr<testsupport::TestUser> user_;
+    std::unique_ptr<testsupport::FixtureCompany> company_;
     std::unique_ptr<Tfcontavtascontado> window_;
 
     Tfcontavtascontado& W() { return *window_; }
-    std::string Database() const { return database_->ConnectionString(); }
+    std::string Database() const { return company_->db.ConnectionString(); }
     std::string Count(const std::string& database, const std::string& select) {
         return QueryRows(database, select).at(0).at(0);
     }
@@ -59,8 +59,8 @@ private:
     void Connect(const std::string& entry, const std::string& company) {
         W().Servidor->addItem(QString::fromStdString(entry));
         W().Servidor->setCurrentIndex(W().Servidor->count() - 1);
-        W().Tusua->setText(QString::fromStdString(user_->Name()));
-        W().TClave->setText(QString::fromStdString(user_->Password()));
+        W().Tusua->setText(QString::fromStdString(company_->user.Name()));
+        W().TClave->setText(QString::fromStdString(company_->user.Password()));
         W().Cia->setText(QString::fromStdString(company));
         W().CiaExit();
         QVERIFY(W().Talvora.Connected());
@@ -89,15 +89,11 @@ private slots:
                 QFAIL(why.c_str());
             QSKIP(why.c_str());
         }
-        database_ = std::make_unique<testsupport::ThrowawayDatabase>();
-        testsupport::LoadCompanyFixture(*database_);
-        user_ = std::make_unique<testsupport::TestUser>(*database_);
-        user_->GrantRole(*database_);
+        company_ = std::make_unique<testsupport::FixtureCompany>();
     }
 
     void cleanupTestCase() {
-        user_.reset();
-        database_.reset();
+        company_.reset();
     }
 
     void init() {
@@ -116,7 +112,7 @@ private slots:
         AddInvoice(Database(), "FV", 1, "2026-03-01");
         AddInvoice(Database(), "FV", 2, "2026-03-31");
         AddInvoice(Database(), "FV", 3, "2026-04-01");
-        Connect(database_->ServerEntry(), database_->Company());
+        Connect(company_->db.ServerEntry(), company_->db.Company());
         SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
         ModalBoxCatcher boxes;
         Execute();
@@ -140,7 +136,7 @@ private slots:
         for (int run = 0; run < 2; ++run) {
             window_ = std::make_unique<Tfcontavtascontado>();
             W().show();
-            Connect(database_->ServerEntry(), database_->Company());
+            Connect(company_->db.ServerEntry(), company_->db.Company());
             SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
             ModalBoxCatcher boxes;
             bool panelHiddenAtBox = false;
@@ -162,7 +158,7 @@ private slots:
         AddInvoice(Database(), "FV", 1, "2026-03-05");
         AddInvoice(Database(), "FV", 2, "2026-03-06");
         FailAfterInserting(true);
-        Connect(database_->ServerEntry(), database_->Company());
+        Connect(company_->db.ServerEntry(), company_->db.Company());
         SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
         ModalBoxCatcher boxes;
         Execute();
@@ -182,7 +178,7 @@ private slots:
     void f2RunsThePostingOnce() {
         AddInvoice(Database(), "FV", 1, "2026-03-05");
         FailAfterInserting(true);
-        Connect(database_->ServerEntry(), database_->Company());
+        Connect(company_->db.ServerEntry(), company_->db.Company());
         SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
         ModalBoxCatcher boxes;
         QTest::keyClick(W().EFecIni, Qt::Key_F2);
@@ -201,7 +197,7 @@ private slots:
         AddInvoice(Database(), "FV", 1, "2026-03-05");
         ExecuteSql(Database(), {"insert into facturas values (''');delete', 2, '2026-03-05', "
                                 "'222222222', 5.00, 'N')"});
-        Connect(database_->ServerEntry(), database_->Company());
+        Connect(company_->db.ServerEntry(), company_->db.Company());
         SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), QString::fromStdString(prefix));
         ModalBoxCatcher boxes;
         Execute();
@@ -217,7 +213,7 @@ private slots:
                    "\xD1"
                    "A",
                    1, "2026-03-05"); // a WIN1252 database: "ÑA"
-        Connect(database_->ServerEntry(), database_->Company());
+        Connect(company_->db.ServerEntry(), company_->db.Company());
         SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), QStringLiteral(u"ÑA"));
         ModalBoxCatcher boxes;
         Execute();
@@ -230,7 +226,7 @@ private slots:
 
     void theRunUsesTheRegionalSettingsInForceWhenItStarts() {
         AddInvoice(Database(), "FV", 1, "2026-03-05");
-        Connect(database_->ServerEntry(), database_->Company());
+        Connect(company_->db.ServerEntry(), company_->db.Company());
         SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
         common::DateSettings changed = common::RegionalSettings();
         changed.ShortDateFormat = "dd/mm/yyyy";
@@ -248,7 +244,7 @@ private slots:
     void fieldsNamingAnotherCompanyReconnectFirst() {
         testsupport::ThrowawayDatabase other(testsupport::Engine::Server, "OTRA");
         testsupport::LoadCompanyFixture(other);
-        user_->GrantRole(other);
+        company_->user.GrantRole(other);
         AddInvoice(Database(), "FV", 1, "2026-03-05");
         AddInvoice(other.ConnectionString(), "FV", 1, "2026-03-05");
         const QString otherEntry = QString::fromStdString(other.ServerEntry());
@@ -256,7 +252,7 @@ private slots:
 
         // A company that does not exist typed, Execute without leaving the
         // field: the reconnect fails and nothing is posted anywhere.
-        Connect(database_->ServerEntry(), database_->Company());
+        Connect(company_->db.ServerEntry(), company_->db.Company());
         W().Cia->setText("NOPE");
         SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
         Execute();
@@ -265,7 +261,7 @@ private slots:
 
         // Connected again, then another server and company picked: the posting
         // goes to the company on screen, for the dates on screen.
-        Connect(database_->ServerEntry(), database_->Company());
+        Connect(company_->db.ServerEntry(), company_->db.Company());
         W().Servidor->addItem(otherEntry);
         W().Servidor->setCurrentIndex(W().Servidor->count() - 1);
         W().Cia->setText(QString::fromStdString(other.Company()));
@@ -283,8 +279,8 @@ private slots:
         TcpRelay relay("127.0.0.1", 3050);
         relay.Start();
         AddInvoice(Database(), "FV", 1, "2026-03-05");
-        Connect("127.0.0.1/" + std::to_string(relay.Port()) + ":" + database_->RootDir(),
-                database_->Company());
+        Connect("127.0.0.1/" + std::to_string(relay.Port()) + ":" + company_->db.RootDir(),
+                company_->db.Company());
         SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
 
         relay.Stop();

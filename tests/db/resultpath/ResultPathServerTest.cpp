@@ -7,6 +7,7 @@
 #include "db/TSQLConnection.h"
 #include "db/TSQLQuery.h"
 #include "tests/support/FirebirdTestSupport.h"
+#include "tests/support/FixtureCompany.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,11 @@ class ResultPath : public ::testing::Test {
 protected:
     void SetUp() override {
         TALVORA_REQUIRE_FIREBIRD();
-        db_ = std::make_unique<ThrowawayDatabase>();
-        LoadCompanyFixture(*db_);
-        user_ = std::make_unique<TestUser>(*db_);
-        user_->GrantRole(*db_);
+        company_ = std::make_unique<testsupport::FixtureCompany>();
         db::ConfigureCompanyConnection(talvora);
-        talvora.Params.SetValue("Database", db_->ConnectionString());
-        talvora.Params.SetValue("User_Name", user_->Name());
-        talvora.Params.SetValue("password", user_->Password());
+        talvora.Params.SetValue("Database", company_->db.ConnectionString());
+        talvora.Params.SetValue("User_Name", company_->user.Name());
+        talvora.Params.SetValue("password", company_->user.Password());
         owner.Add(&query);
         owner.Add(&provider);
         owner.Add(&client);
@@ -59,10 +57,9 @@ protected:
         EXPECT_FALSE(client.Active());
         EXPECT_FALSE(query.Active());
     }
-    std::string Database() const { return db_->ConnectionString(); }
+    std::string Database() const { return company_->db.ConnectionString(); }
 
-    std::unique_ptr<ThrowawayDatabase> db_;
-    std::unique_ptr<TestUser> user_;
+    std::unique_ptr<testsupport::FixtureCompany> company_;
     db::ComponentOwner owner;
     db::TSQLConnection talvora{"Talvora"};
     db::TSQLQuery query{"SQLQuery1", &talvora};
