@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -54,14 +55,25 @@ private:
     std::string clipboardText_;
 };
 
-// The normal arrow while a box shows, even in the middle of a database call's
-// hourglass; the caller's pointer comes back when the box closes.
-class ArrowPointer {
+// What a box changes for as long as it shows: the normal arrow, even in the
+// middle of a database call's hourglass, and the active window. When it closes
+// the caller's pointer comes back and the window that was active is activated
+// again, so the keyboard focus (and a field the user leaves next) works there
+// as before; without a window manager nothing else would reactivate it.
+class ModalScope {
 public:
-    ArrowPointer() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~ArrowPointer() { QApplication::restoreOverrideCursor(); }
-    ArrowPointer(const ArrowPointer&) = delete;
-    ArrowPointer& operator=(const ArrowPointer&) = delete;
+    ModalScope() : active_(QApplication::activeWindow()) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~ModalScope() {
+        QApplication::restoreOverrideCursor();
+        if (active_ != nullptr && active_->isVisible()) active_->activateWindow();
+    }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    QPointer<QWidget> active_;
 };
 
 } // namespace
@@ -84,12 +96,12 @@ void ShowErrorBox(const std::string& caption, const std::string& text) {
     QMessageBox box(QMessageBox::Critical, FromAnsi(caption), FromAnsi(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
-    ArrowPointer arrow;
+    ModalScope scope;
     box.exec();
 }
 
 void ShowInformationBox(const std::string& caption, const std::string& text) {
     InformationBox box(caption, text);
-    ArrowPointer arrow;
+    ModalScope scope;
     box.exec();
 }

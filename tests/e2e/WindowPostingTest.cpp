@@ -3,12 +3,14 @@
 // server, credentials typed with xdotool, Tab out of the company field, F2.
 #include "tests/cli/ChildProcess.h"
 #include "tests/cli/ProgramUnderTest.h"
-#include "tests/support/TempFolder.h"
 #include "tests/e2e/VirtualDisplay.h"
 #include "tests/support/FirebirdTestSupport.h"
+#include "tests/support/FixtureCompany.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 namespace {
@@ -43,59 +45,104 @@ protected:
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
 
+    // The program on `display`, with a hive and server list of its own naming
+    // the company's server entry, under a day-first locale.
+    std::unique_ptr<testprocess::Background> Start(const e2e::VirtualDisplay& display,
+                                  const testsupport::FixtureCompany& company) {
+        const std::string hive = installation_.WriteInstallation(company.db.ServerEntry() + "\r\n");
+        auto window = std::make_unique<testprocess::Background>(
+            std::vector<std::string>{Program()}, testprocess::Environment{{"DISPLAY", display.Name()},
+                                                      {"TALVORA_REGISTRY", hive},
+                                                      {"QT_QPA_PLATFORM", std::nullopt},
+                                                      {"LC_ALL", std::nullopt},
+                                                      {"LC_TIME", "es_CO.UTF-8"},
+                                                      {"LANG", "C.UTF-8"}});
+        const auto id = display.WaitForWindow(window->Pid(), 30);
+        EXPECT_TRUE(id.has_value()) << "no window appeared\n" << window->Output();
+        if (id) {
+            EXPECT_EQ(display.Xdotool({"windowfocus", "--sync", *id}).exitCode, 0);
+        }
+        return window;
+    }
+
+    // The window ended with code 0 and today's two cash invoices of FV are
+    // posted and committed.
+    void ExpectTodaysCashInvoicesPosted(const e2e::VirtualDisplay& display,
+                                        testprocess::Background& window,
+                                        const testsupport::FixtureCompany& company) {
+        const auto exitCode = window.Wait(60s);
+        if (exitCode != 0) {
+            const std::string shot = ::testing::TempDir() + "talvora-e2e-failure.png";
+            display.Screenshot(shot);
+            ADD_FAILURE() << "the window did not end with code 0 (screenshot " << shot << ")\n"
+                          << window.Output();
+            return;
+        }
+        const std::string database = company.db.ConnectionString();
+        const auto posted = testsupport::QueryRows(
+            database, "select f.prefijo, f.numero from facturas f where f.contabilizada = 'S' "
+                      "order by f.numero");
+        EXPECT_EQ(posted, (testsupport::Rows{{"FV", "1006"}, {"FV", "1007"}}));
+        const auto entries = testsupport::QueryRows(
+            database, "select c.numero, sum(m.debito), sum(m.credito) from comprobantes c "
+                      "join movimientos m on m.comprobante = c.id group by c.numero order by c.numero");
+        EXPECT_EQ(entries, (testsupport::Rows{{"1006", "72800.00", "72800.00"},
+                                              {"1007", "5400.00", "5400.00"}}));
+    }
+
     std::optional<std::string> xvfb_;
     std::optional<std::string> xdotool_;
+    testsupport::TempFolder installation_;
 };
 
 TEST_F(WindowEndToEnd, CredentialsTabAndF2PostAndEndWithCodeZero) {
-    testsupport::ThrowawayDatabase db;
-    testsupport::TestUser user(db);
-    testsupport::LoadCompanyFixture(db, true);
-    user.GrantRole(db);
-    testsupport::TempFolder installation;
-    const std::string hive = installation.WriteInstallation(db.ServerEntry() + "\r\n");
-
+    testsupport::FixtureCompany company(testsupport::Engine::Server, true);
     e2e::VirtualDisplay display(*xvfb_, *xdotool_);
-    testprocess::Background window({Program()}, {{"DISPLAY", display.Name()},
-                                                  {"TALVORA_REGISTRY", hive},
-                                                  {"QT_QPA_PLATFORM", std::nullopt},
-                                                  {"LC_ALL", std::nullopt},
-                                                  {"LC_TIME", "es_CO.UTF-8"},
-                                                  {"LANG", "C.UTF-8"}});
-    const auto id = display.WaitForWindow(window.Pid(), 30);
-    ASSERT_TRUE(id.has_value()) << "no window appeared\n" << window.Output();
-    ASSERT_EQ(display.Xdotool({"windowfocus", "--sync", *id}).exitCode, 0);
+    const auto window = Start(display, company);
 
     // The focus starts in the start date; Tab follows the stored tab order:
     // prefix, end date, server list, user name, password, company.
     Keys(display, {"Tab"});
     Type(display, "FV");
     Keys(display, {"Tab", "Tab", "Tab"});
-    Type(display, user.Name());
+    Type(display, company.user.Name());
     Keys(display, {"Tab"});
-    Type(display, user.Password());
+    Type(display, company.user.Password());
     Keys(display, {"Tab"});
-    Type(display, db.Company());
+    Type(display, company.db.Company());
     Keys(display, {"Tab"});  // leaving the company field opens its database
     Keys(display, {"F2"});   // waits in the queue until the connection is made
 
-    const auto exitCode = window.Wait(60s);
-    if (exitCode != 0) {
-        const std::string shot = ::testing::TempDir() + "talvora-e2e-failure.png";
-        display.Screenshot(shot);
-        ADD_FAILURE() << "the window did not end with code 0 (screenshot " << shot << ")\n" << window.Output();
-        return;
-    }
+    ExpectTodaysCashInvoicesPosted(display, *window, company);
+}
 
-    // Today's two cash invoices of FV, posted and committed.
-    const auto posted = testsupport::QueryRows(
-        db.ConnectionString(), "select f.prefijo, f.numero from facturas f where f.contabilizada = 'S' "
-                               "order by f.numero");
-    EXPECT_EQ(posted, (testsupport::Rows{{"FV", "1006"}, {"FV", "1007"}}));
-    const auto entries = testsupport::QueryRows(
-        db.ConnectionString(), "select c.numero, sum(m.debito), sum(m.credito) from comprobantes c "
-                               "join movimientos m on m.comprobante = c.id group by c.numero order by c.numero");
-    EXPECT_EQ(entries, (testsupport::Rows{{"1006", "72800.00", "72800.00"}, {"1007", "5400.00", "5400.00"}}));
+// After the error box the main window is active again: the keyboard alone
+// corrects the password, and leaving the company field connects.
+TEST_F(WindowEndToEnd, AWrongPasswordIsCorrectedWithTheKeyboardAfterItsErrorBox) {
+    testsupport::FixtureCompany company(testsupport::Engine::Server, true);
+    e2e::VirtualDisplay display(*xvfb_, *xdotool_);
+    const auto window = Start(display, company);
+
+    Keys(display, {"Tab"});
+    Type(display, "FV");
+    Keys(display, {"Tab", "Tab", "Tab"});
+    Type(display, company.user.Name());
+    Keys(display, {"Tab"});
+    Type(display, "not-" + company.user.Password());
+    Keys(display, {"Tab"});
+    Type(display, company.db.Company());
+    Keys(display, {"Tab"});
+    const auto box = display.WaitForWindow({"--name", "ventas contado por NIT"}, 30);
+    ASSERT_TRUE(box.has_value()) << "no error box appeared\n" << window->Output();
+    Keys(display, {"Return"});
+
+    // The focus is back in the start date: on to the password, then out of
+    // the company field again.
+    Keys(display, {"Tab", "Tab", "Tab", "Tab", "Tab", "ctrl+a"});
+    Type(display, company.user.Password());
+    Keys(display, {"Tab", "Tab", "F2"});
+
+    ExpectTodaysCashInvoicesPosted(display, *window, company);
 }
 
 } // namespace
