@@ -1,13 +1,13 @@
 #include "contabilizar-contado/PostingRun.h"
 
-#include "db/CompanyLogin.h"
-#include "db/Component.h"
-#include "db/PostingStatement.h"
-#include "db/RowStore.h"
-#include "db/TClientDataSet.h"
-#include "db/TDataSetProvider.h"
-#include "db/TSQLConnection.h"
-#include "db/TSQLQuery.h"
+#include "db/posting/CompanyLogin.h"
+#include "db/components/Component.h"
+#include "db/posting/PostingStatement.h"
+#include "db/packet/RowStore.h"
+#include "db/components/TClientDataSet.h"
+#include "db/components/TDataSetProvider.h"
+#include "db/components/TSQLConnection.h"
+#include "db/components/TSQLQuery.h"
 
 namespace cli {
 

@@ -1,4 +1,4 @@
-#include "radurizarudidodizav/Application.h"
+#include "app/Application.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
 int main(int argc, char** argv) {

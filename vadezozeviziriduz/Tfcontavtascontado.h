@@ -2,11 +2,11 @@
 // Each handler lives in a file of its own (Tfcontavtascontado_<Handler>.cpp).
 #pragma once
 
-#include "db/Component.h"
-#include "db/TClientDataSet.h"
-#include "db/TDataSetProvider.h"
-#include "db/TSQLConnection.h"
-#include "db/TSQLQuery.h"
+#include "db/components/Component.h"
+#include "db/components/TClientDataSet.h"
+#include "db/components/TDataSetProvider.h"
+#include "db/components/TSQLConnection.h"
+#include "db/components/TSQLQuery.h"
 
 #include <QWidget>
 #include <string>

@@ -2,7 +2,7 @@
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
 #include "common/QtAnsiText.h"
-#include "db/CompanyLogin.h"
+#include "db/posting/CompanyLogin.h"
 #include "vadezozeviziriduz/BusyPanelGuard.h"
 
 #include <QComboBox>

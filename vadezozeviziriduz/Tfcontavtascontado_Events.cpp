@@ -3,7 +3,7 @@
 // runs under RunHandler, so its errors go to the application's error box.
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
-#include "radurizarudidodizav/Application.h"
+#include "app/Application.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 #include "common/QtAnsiText.h"
 #include "config/InstallDirectory.h"
 #include "config/ServerListFile.h"
-#include "radurizarudidodizav/Application.h"
+#include "app/Application.h"
 
 #include <QComboBox>
 #include <QString>

@@ -4,8 +4,8 @@
 
 #include "common/QtAnsiText.h"
 #include "common/RegionalSettings.h"
-#include "db/PostingStatement.h"
-#include "radurizarudidodizav/Application.h"
+#include "db/posting/PostingStatement.h"
+#include "app/Application.h"
 #include "vadezozeviziriduz/BusyPanelGuard.h"
 
 #include <QDate>

@@ -2,7 +2,7 @@
 // interface type it is reported as.
 #pragma once
 
-#include "db/DriverInterface.h"
+#include "db/driver/DriverInterface.h"
 
 #include <firebird/Interface.h>
 

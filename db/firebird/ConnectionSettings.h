@@ -1,7 +1,7 @@
 // The options a connection is given, and the parameter blocks made of them.
 #pragma once
 
-#include "db/DriverInterface.h"
+#include "db/driver/DriverInterface.h"
 #include "db/firebird/ClientLibrary.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 // The module's only export: loads the Firebird client named by the caller
 // and hands out a driver on it.
-#include "db/DriverInterface.h"
+#include "db/driver/DriverInterface.h"
 #include "db/firebird/FbDriver.h"
 
 #include <type_traits>

@@ -2,7 +2,7 @@
 // returned and the whole message, for getErrorMessageLen/getErrorMessage.
 #pragma once
 
-#include "db/DriverInterface.h"
+#include "db/driver/DriverInterface.h"
 
 #include <firebird/Interface.h>
 

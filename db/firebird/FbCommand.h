@@ -3,7 +3,7 @@
 // and commits it at once when there are none. Any error rolls it back.
 #pragma once
 
-#include "db/DriverInterface.h"
+#include "db/driver/DriverInterface.h"
 #include "db/firebird/ErrorState.h"
 #include "db/firebird/PreparedStatement.h"
 #include "db/firebird/StatementTransaction.h"

@@ -6,7 +6,7 @@
 // texts NUL-terminated (cut to maxLength); `length` gets the size written.
 #pragma once
 
-#include "db/DriverInterface.h"
+#include "db/driver/DriverInterface.h"
 #include "db/firebird/ErrorState.h"
 #include "db/firebird/Session.h"
 #include "db/firebird/Status.h"

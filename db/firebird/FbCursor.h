@@ -14,7 +14,7 @@
 // getLong also reads SMALLINT, getInt64 any integer, getDouble any number.
 #pragma once
 
-#include "db/DriverInterface.h"
+#include "db/driver/DriverInterface.h"
 #include "db/firebird/ErrorState.h"
 #include "db/firebird/PreparedStatement.h"
 #include "db/firebird/StatementTransaction.h"

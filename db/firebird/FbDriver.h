@@ -2,7 +2,7 @@
 // the loaded client library.
 #pragma once
 
-#include "db/DriverInterface.h"
+#include "db/driver/DriverInterface.h"
 #include "db/firebird/ClientLibrary.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // statement in its own implicit one).
 #pragma once
 
-#include "db/DriverInterface.h"
+#include "db/driver/DriverInterface.h"
 #include "db/firebird/ErrorState.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // Writing an option's value into the caller's buffer for GetOption.
 #pragma once
 
-#include "db/DriverInterface.h"
+#include "db/driver/DriverInterface.h"
 
 #include <cstdint>
 #include <string>

@@ -7,10 +7,10 @@
 //       --benchmark_enable_random_interleaving=true
 // Most of the wall time is the server's; on a busy machine compare the CPU
 // ratio (the client's own work) as well, and interleave the runs.
-#include "db/TClientDataSet.h"
-#include "db/TDataSetProvider.h"
-#include "db/TSQLConnection.h"
-#include "db/TSQLQuery.h"
+#include "db/components/TClientDataSet.h"
+#include "db/components/TDataSetProvider.h"
+#include "db/components/TSQLConnection.h"
+#include "db/components/TSQLQuery.h"
 #include "tests/support/FbApi.h"
 #include "tests/support/FirebirdTestSupport.h"
 

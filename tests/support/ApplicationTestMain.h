@@ -3,7 +3,7 @@
 // a platform is named.
 #pragma once
 
-#include "radurizarudidodizav/Application.h"
+#include "app/Application.h"
 
 #include <QtTest>
 

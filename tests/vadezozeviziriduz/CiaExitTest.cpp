@@ -1,6 +1,6 @@
 // Leaving the company field through the real window, against a throwaway
 // company database on the Firebird server.
-#include "radurizarudidodizav/Application.h"
+#include "app/Application.h"
 #include "tests/support/ApplicationTestMain.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/support/FixtureCompany.h"

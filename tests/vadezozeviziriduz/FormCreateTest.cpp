@@ -2,7 +2,7 @@
 // creates it: installation directory from a hive file, servers from the file
 // in that directory, and the boxes shown on the way.
 #include "config/InstallDirectory.h"
-#include "radurizarudidodizav/Application.h"
+#include "app/Application.h"
 #include "tests/support/ApplicationTestMain.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 

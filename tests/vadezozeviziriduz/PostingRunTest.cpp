@@ -1,7 +1,7 @@
 // The posting run through the real window against a throwaway company database
 // on the Firebird server, under a locale whose short date is day/month/year.
 #include "common/RegionalSettings.h"
-#include "radurizarudidodizav/Application.h"
+#include "app/Application.h"
 #include "tests/support/ApplicationTestMain.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/support/FixtureCompany.h"

@@ -1,6 +1,6 @@
 // The main window's own behaviour on real widgets: stored layout, focus order,
 // key preview, leaving Cia, the busy panel, stretching and closing.
-#include "radurizarudidodizav/Application.h"
+#include "app/Application.h"
 #include "tests/support/ApplicationTestMain.h"
 #include "tests/vadezozeviziriduz/ModalBoxCatcher.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"

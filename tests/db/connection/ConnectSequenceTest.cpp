@@ -1,6 +1,6 @@
 #include "ScriptedConnection.h"
 
-#include "db/TSQLQuery.h"
+#include "db/components/TSQLQuery.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "db/ErrorText.h"
+#include "db/components/ErrorText.h"
 
 #include <gtest/gtest.h>
 

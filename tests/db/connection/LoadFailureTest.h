@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/Exception.h"
-#include "db/TSQLConnection.h"
+#include "db/components/TSQLConnection.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
-#include "db/ParamList.h"
-#include "db/TSQLConnection.h"
+#include "db/components/ParamList.h"
+#include "db/components/TSQLConnection.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "Script.h"
 #include "common/Exception.h"
-#include "db/TSQLConnection.h"
+#include "db/components/TSQLConnection.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

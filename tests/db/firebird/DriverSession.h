@@ -2,7 +2,7 @@
 // drive its objects in tests.
 #pragma once
 
-#include "db/DriverInterface.h"
+#include "db/driver/DriverInterface.h"
 
 #include <memory>
 #include <string>

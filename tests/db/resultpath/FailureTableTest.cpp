@@ -1,9 +1,9 @@
 // The failures of the result path that need no database.
 #include "common/Exception.h"
-#include "db/TClientDataSet.h"
-#include "db/TDataSetProvider.h"
-#include "db/TSQLConnection.h"
-#include "db/TSQLQuery.h"
+#include "db/components/TClientDataSet.h"
+#include "db/components/TDataSetProvider.h"
+#include "db/components/TSQLConnection.h"
+#include "db/components/TSQLQuery.h"
 
 #include <gtest/gtest.h>
 

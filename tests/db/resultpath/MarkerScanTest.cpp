@@ -1,4 +1,4 @@
-#include "db/MarkerScan.h"
+#include "db/components/MarkerScan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The packet engine on its own: rows written from a cursor come back from the
 // row store complete, in order, with their nulls.
-#include "db/PacketWriter.h"
-#include "db/RowCursor.h"
+#include "db/packet/PacketWriter.h"
+#include "db/packet/RowCursor.h"
 
 #include <gtest/gtest.h>
 

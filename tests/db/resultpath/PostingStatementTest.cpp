@@ -1,4 +1,4 @@
-#include "db/PostingStatement.h"
+#include "db/posting/PostingStatement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The command-text result path against the Firebird server, on the company
 // fixture: client dataset, provider and query over the real driver module.
 #include "common/Exception.h"
-#include "db/PostingStatement.h"
-#include "db/TClientDataSet.h"
-#include "db/TDataSetProvider.h"
-#include "db/TSQLConnection.h"
-#include "db/TSQLQuery.h"
+#include "db/posting/PostingStatement.h"
+#include "db/components/TClientDataSet.h"
+#include "db/components/TDataSetProvider.h"
+#include "db/components/TSQLConnection.h"
+#include "db/components/TSQLQuery.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/support/FixtureCompany.h"
 

@@ -2,9 +2,9 @@
 // connection, the clone past the client library's statement limit, and the
 // provider's trimming of a driver message.
 #include "ScriptedConnection.h"
-#include "db/TClientDataSet.h"
-#include "db/TDataSetProvider.h"
-#include "db/TSQLQuery.h"
+#include "db/components/TClientDataSet.h"
+#include "db/components/TDataSetProvider.h"
+#include "db/components/TSQLQuery.h"
 
 #include <algorithm>
 

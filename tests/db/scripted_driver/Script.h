@@ -3,7 +3,7 @@
 // call ("connection.connect(\"db\", \"user\", \"password\")").
 #pragma once
 
-#include "db/DriverInterface.h"
+#include "db/driver/DriverInterface.h"
 
 #include <map>
 #include <string>
