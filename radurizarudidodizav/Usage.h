@@ -1,0 +1,11 @@
+// The program's own help: printed for --help (or --ayuda, -h) before Qt looks
+// for a display, so it works from a terminal without one.
+#pragma once
+
+#include <string>
+
+// Whether the command line asks for the help.
+bool AsksForUsage(int argc, char** argv);
+
+// The help text, 8-bit Windows-1252.
+std::string UsageText();
