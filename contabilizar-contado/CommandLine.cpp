@@ -76,7 +76,7 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
 }
 
 std::string HelpText() {
-    return "Uso: contabilizar-contado --usuario USUARIO --cia COMPA\xD1\xCD" "A [opciones]\n"
+    return "Modo de empleo: contabilizar-contado --usuario USUARIO --cia COMPA\xD1\xCD" "A [opciones]\n"
            "\n"
            "Contabiliza las ventas diarias de un punto de venta registradas con el NIT\n"
            "del cliente de contado, con el prefijo y en el rango de fechas indicados:\n"
@@ -95,15 +95,29 @@ std::string HelpText() {
            "\n"
            "La clave se toma de la variable de entorno TALVORA_CLAVE; si no est\xE1,\n"
            "se pide en la terminal sin mostrarla. Nunca se da en la l\xEDnea de \xF3rdenes.\n"
-           "Las fechas se env\xED" "an al procedimiento en el formato de fecha corta de la\n"
-           "configuraci\xF3n regional (LC_ALL, LC_TIME o LANG).\n"
-           "El directorio de instalaci\xF3n se lee del archivo de registro que indica\n"
-           "TALVORA_REGISTRY (o /etc/talvora/registry.reg).\n"
            "\n"
            "C\xF3" "digos de salida:\n"
            "  0  el procedimiento devolvi\xF3 filas: se contabiliz\xF3 (muestra cu\xE1ntas)\n"
            "  1  el procedimiento no devolvi\xF3 filas: no se pudo contabilizar las facturas\n"
-           "  2  error (muestra su texto)\n";
+           "  2  error (muestra su texto)\n"
+           "\n"
+           "Entorno:\n"
+           "  TALVORA_CLAVE       clave del usuario de la base de datos\n"
+           "  TALVORA_REGISTRY    archivo de registro (por omisi\xF3n,\n"
+           "                      /etc/talvora/registry.reg)\n"
+           "  LC_ALL, LC_TIME, LANG\n"
+           "                      configuraci\xF3n regional: el formato de fecha corta\n"
+           "                      con que se env\xED" "an las fechas al procedimiento\n"
+           "\n"
+           "Ficheros:\n"
+           "  /etc/talvora/registry.reg\n"
+           "                      archivo de registro en el formato .reg de Windows; el\n"
+           "                      valor Directorio de la clave\n"
+           "                      HKEY_LOCAL_MACHINE\\Software\\KVT\\Talvora2018 es el\n"
+           "                      directorio de instalaci\xF3n\n"
+           "  SERVIDORES.cfg      en el directorio de instalaci\xF3n: la lista de\n"
+           "                      servidores, una entrada por l\xEDnea; la primera es el\n"
+           "                      servidor por omisi\xF3n\n";
 }
 
 } // namespace cli

@@ -184,7 +184,9 @@ TEST(CliStandalone, EmptyServerListExitsTwo) {
 TEST(CliStandalone, UsageErrorsAndHelp) {
     const Result help = testprocess::Run({Program(), "--help"}, BaseEnvironment());
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.starts_with("Uso: contabilizar-contado --usuario USUARIO --cia COMPAÑÍA")) << help.out;
+    EXPECT_TRUE(help.out.starts_with(
+        "Modo de empleo: contabilizar-contado --usuario USUARIO --cia COMPAÑÍA"))
+        << help.out;
     EXPECT_NE(help.out.find("código de la compañía"), std::string::npos);  // UTF-8 on the terminal
 
     struct Case {
