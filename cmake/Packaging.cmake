@@ -5,6 +5,8 @@
 #   lib/<arch>/talvora/libdbexpint.so      (the programs' RUNPATH)
 #   share/applications/radurizarudidodizav.desktop
 #   share/icons/hicolor/48x48/apps/radurizarudidodizav.png
+#   share/man/man1/radurizarudidodizav.1.gz, share/man/man1/contabilizar-contado.1.gz
+#   share/doc/talvora-contado/copyright, share/doc/talvora-contado/changelog.gz
 #
 # Configure with -DCMAKE_INSTALL_PREFIX=/usr for the Debian layout: GNUInstallDirs
 # then gives lib/<arch>, and the RUNPATH is fixed at configure time.
@@ -25,19 +27,47 @@ else()
   message(WARNING "Program icon ${TALVORA_ICON_48} not found: the menu entry gets no icon")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/ManPages.cmake)
+
+# Whoever builds the package for others sets the maintainer; the default is
+# only a well-formed placeholder.
+set(TALVORA_PACKAGE_MAINTAINER "Talvora <talvora@example.com>"
+    CACHE STRING "Maintainer field of the Debian package and its changelog: Name <address>")
+
+# The changelog is written from the git history at every build, so it always
+# holds the current version and every change in it; a file kept by hand would
+# have to be edited with every commit.
+set(TALVORA_DOC_DIR "${CMAKE_BINARY_DIR}/doc")
+find_package(Git QUIET)
+add_custom_target(debian_changelog ALL
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/debian-changelog.sh "${GIT_EXECUTABLE}"
+          "${PROJECT_SOURCE_DIR}" talvora-contado "${PROJECT_VERSION}"
+          "${TALVORA_PACKAGE_MAINTAINER}" "${TALVORA_DOC_DIR}"
+  BYPRODUCTS "${TALVORA_DOC_DIR}/changelog.gz"
+  COMMENT "Debian changelog from the git history"
+  VERBATIM)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright "${TALVORA_DOC_DIR}/changelog.gz"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/talvora-contado)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME talvora-contado)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "KVT")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Contabilizacion de ventas de contado por NIT")
-set(CPACK_PACKAGE_DESCRIPTION "Posts to accounting the daily cash sales of a point of sale \
-invoiced to the cash customer's NIT, through the company database's posting procedure \
-contado_tarsil_nit (Firebird 3): a window, radurizarudidodizav, and the command-line \
-front end contabilizar-contado.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Contabilización de ventas de contado por NIT")
+# One line of the package's extended description per line here, each under 80
+# columns.
+set(CPACK_PACKAGE_DESCRIPTION [[
+Contabiliza las ventas diarias de un punto de venta facturadas con el NIT del
+cliente de contado: llama al procedimiento contado_tarsil_nit de la base de
+datos Firebird 3 de la compañía, que hace la contabilización.
+
+Trae la ventana radurizarudidodizav, en el menú como "Contabilización ventas
+contado por NIT", y la orden contabilizar-contado, que hace la misma
+contabilización sin ventana, por ejemplo en tareas programadas.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Talvora <talvora@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TALVORA_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://localhost/talvora")
 # Qt and the C++ runtime come from dpkg-shlibdeps; the Firebird client is opened

@@ -3,7 +3,8 @@
 # and runs both programs from /usr/bin: their RUNPATH and every library they
 # load must come from the system, not from this tree. Then runs the command-
 # line tests and the window's end-to-end test against the installed programs
-# (the test executables of the debug build). As root, on Debian 12.
+# (the test executables of the debug build). Debian's package checker must find
+# nothing to say but what the package's overrides explain. As root, on Debian 12.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$repo"
@@ -20,6 +21,12 @@ rm -f build/release/talvora-contado_*.deb
 (cd build/release && cpack -G DEB)
 deb=$(cd build/release && ls talvora-contado_*_"$arch".deb)
 
+echo "=== lintian ==="
+# Any tag fails, informational ones too: a tag that stays is overridden in the
+# package with its reason.
+lintian --info --display-info --show-overrides --fail-on error,warning,info \
+  "build/release/$deb" || fail "lintian found problems in $deb"
+
 # A package that was not installed before the check is removed after it.
 was_installed=0
 dpkg-query -W -f='${Status}' talvora-contado 2>/dev/null | grep -q "install ok installed" && was_installed=1
@@ -35,7 +42,10 @@ echo "=== installed layout ==="
 module=/usr/lib/$multiarch/talvora/libdbexpint.so
 desktop=/usr/share/applications/radurizarudidodizav.desktop
 icon=/usr/share/icons/hicolor/48x48/apps/radurizarudidodizav.png
-for f in /usr/bin/radurizarudidodizav /usr/bin/contabilizar-contado "$module" "$desktop" "$icon"; do
+doc=/usr/share/doc/talvora-contado
+for f in /usr/bin/radurizarudidodizav /usr/bin/contabilizar-contado "$module" "$desktop" "$icon" \
+  /usr/share/man/man1/radurizarudidodizav.1.gz /usr/share/man/man1/contabilizar-contado.1.gz \
+  "$doc/copyright" "$doc/changelog.gz"; do
   [[ -f $f ]] || fail "$f is not installed"
   dpkg -S "$f" >/dev/null || fail "$f does not belong to the package"
 done
@@ -51,9 +61,32 @@ for program in /usr/bin/radurizarudidodizav /usr/bin/contabilizar-contado; do
   if ldd "$program" | grep 'not found'; then fail "$program: a library is missing"; fi
 done
 
+echo "=== manual pages ==="
+# Rendered without a warning, one line per paragraph so no name is hyphenated.
+page_shows() {
+  local page=$1
+  shift
+  MANWIDTH=1000 man --warnings -E UTF-8 -l "$page" >"$work/page" 2>"$work/page.err" ||
+    fail "$page does not render"
+  [[ ! -s $work/page.err ]] || fail "$page: $(cat "$work/page.err")"
+  for text in "$@"; do
+    grep -qF -- "$text" "$work/page" || fail "$page does not show $text"
+  done
+}
+page_shows "$(man -w 1 contabilizar-contado)" NOMBRE SINOPSIS OPCIONES ENTORNO FICHEROS \
+  --servidor --usuario --cia --desde --hasta TALVORA_CLAVE TALVORA_REGISTRY LC_TIME \
+  /etc/talvora/registry.reg SERVIDORES.cfg "Códigos de salida"
+page_shows "$(man -w 1 radurizarudidodizav)" NOMBRE SINOPSIS OPCIONES ENTORNO FICHEROS \
+  --maximized --minimized TALVORA_REGISTRY LC_TIME /etc/talvora/registry.reg SERVIDORES.cfg
+zcat /usr/share/doc/talvora-contado/changelog.gz | head -1
+
 echo "=== programs from /usr/bin ==="
 contabilizar-contado --help >"$work/help" || fail "contabilizar-contado --help failed"
 head -3 "$work/help"
+# The window's help needs no display.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM radurizarudidodizav --help >"$work/help" ||
+  fail "radurizarudidodizav --help failed"
+head -1 "$work/help"
 
 # A headless posting on a throwaway embedded company, every loaded library listed.
 bash scripts/demo-database.sh "$work/servidor" 01 DEMO >/dev/null

@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool imagemagick x11-utils
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   file dpkg-dev
+  help2man locales man-db lintian
 )
 
 missing=()
