@@ -27,6 +27,25 @@ else()
   message(WARNING "Program icon ${TALVORA_ICON_48} not found: the menu entry gets no icon")
 endif()
 
+# The plain strip of a packaged install leaves the compiler's .comment and the
+# .note sections, which no installed program needs.
+if(CMAKE_STRIP)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      foreach(file bin/radurizarudidodizav bin/contabilizar-contado
+                   ${TALVORA_MODULE_DIR}/$<TARGET_FILE_NAME:dbexpint>)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                                --remove-section=.note
+                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+      endforeach()
+    endif()")
+endif()
+
+# Lintian's remarks that stay, each with its reason.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME talvora-contado)
+
 include(${CMAKE_CURRENT_LIST_DIR}/ManPages.cmake)
 
 # Whoever builds the package for others sets the maintainer; the default is
@@ -55,14 +74,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "KVT")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Contabilización de ventas de contado por NIT")
 # One line of the package's extended description per line here, each under 80
-# columns.
+# columns; no double quotes, which CPack would split the text at.
 set(CPACK_PACKAGE_DESCRIPTION [[
 Contabiliza las ventas diarias de un punto de venta facturadas con el NIT del
 cliente de contado: llama al procedimiento contado_tarsil_nit de la base de
 datos Firebird 3 de la compañía, que hace la contabilización.
 
-Trae la ventana radurizarudidodizav, en el menú como "Contabilización ventas
-contado por NIT", y la orden contabilizar-contado, que hace la misma
+Trae la ventana radurizarudidodizav, que el menú muestra como Contabilización
+ventas contado por NIT, y la orden contabilizar-contado, que hace la misma
 contabilización sin ventana, por ejemplo en tareas programadas.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

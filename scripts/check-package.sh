@@ -23,9 +23,10 @@ deb=$(cd build/release && ls talvora-contado_*_"$arch".deb)
 
 echo "=== lintian ==="
 # Any tag fails, informational ones too: a tag that stays is overridden in the
-# package with its reason.
-lintian --info --display-info --show-overrides --fail-on error,warning,info \
-  "build/release/$deb" || fail "lintian found problems in $deb"
+# package with its reason (cmake/lintian-overrides); an override that no longer
+# matches is itself a tag.
+lintian --info --display-info --fail-on error,warning,info "build/release/$deb" ||
+  fail "lintian found problems in $deb"
 
 # A package that was not installed before the check is removed after it.
 was_installed=0
