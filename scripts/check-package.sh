@@ -84,10 +84,6 @@ zcat /usr/share/doc/talvora-contado/changelog.gz | head -1
 echo "=== programs from /usr/bin ==="
 contabilizar-contado --help >"$work/help" || fail "contabilizar-contado --help failed"
 head -3 "$work/help"
-# The window's help needs no display.
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM radurizarudidodizav --help >"$work/help" ||
-  fail "radurizarudidodizav --help failed"
-head -1 "$work/help"
 
 # A headless posting on a throwaway embedded company, every loaded library listed.
 bash scripts/demo-database.sh "$work/servidor" 01 DEMO >/dev/null
@@ -103,8 +99,11 @@ grep -qx "$module" <<<"$loaded" || fail "the driver module was not loaded from $
 if grep -F "$repo" <<<"$loaded"; then fail "a library was loaded from the build tree"; fi
 
 echo "=== tests against the installed programs ==="
-[[ -x $tests_bin/cli_tests && -x $tests_bin/e2e_tests ]] || fail "no test executables in $tests_bin"
+for t in cli_tests e2e_tests program_usage_tests; do
+  [[ -x $tests_bin/$t ]] || fail "no $t in $tests_bin"
+done
 TALVORA_CLI_PROGRAM=/usr/bin/contabilizar-contado "$tests_bin/cli_tests" --gtest_brief=1
+TALVORA_SHELL_PROGRAM=/usr/bin/radurizarudidodizav "$tests_bin/program_usage_tests" --gtest_brief=1
 # The window as its menu entry starts it.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 TALVORA_E2E_PROGRAM=$(command -v "$exec_line") "$tests_bin/e2e_tests" --gtest_brief=1
