@@ -116,6 +116,11 @@ char SeparatorFromQtFormat(const QString& qtFormat) {
 
 DateSettings DateSettingsFromLocale(const QLocale& locale) {
     DateSettings settings;
+    // The C/POSIX locale (no locale variable, LANG=C.UTF-8: cron's nightly
+    // job) has no short date of its own; Qt's stand-in "d MMM yyyy" is no
+    // regional picture, so the defaults apply.
+    if (locale.language() == QLocale::C)
+        return settings;
     const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
     if (!shortFormat.isEmpty())
         settings.ShortDateFormat = PictureFromQtFormat(shortFormat);

@@ -19,6 +19,7 @@ std::string PictureFromQtFormat(const QString& qtFormat);
 // when there is none or it is longer than one character.
 char SeparatorFromQtFormat(const QString& qtFormat);
 
+// The C locale gives no settings of its own: the defaults of DateSettings.
 DateSettings DateSettingsFromLocale(const QLocale& locale);
 
 // The settings in force: those of the last reload (the first use reloads

@@ -72,7 +72,10 @@ QDateEdit* CreateDatePicker(QWidget* parent, const char* name, QRect geometry) {
     QDateEdit* picker = Create<DatePicker>(parent, name);
     // The regional short date; a two-digit year is widened, since the editor
     // would read a typed "03" as 1903.
-    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    // The C locale has none of its own: the default picture m/d/yy.
+    const QLocale locale = QLocale::system();
+    QString format = locale.language() == QLocale::C ? QStringLiteral("M/d/yy")
+                                                     : locale.dateFormat(QLocale::ShortFormat);
     if (!format.contains(QLatin1String("yyyy")))
         format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     picker->setDisplayFormat(format);

@@ -5,11 +5,13 @@
 #include "tests/cli/ProgramUnderTest.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/support/FixtureCompany.h"
+#include "tests/support/RecordingProcedure.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -132,6 +134,45 @@ TEST_P(CliPosting, DefaultServerIsTheFirstEntryOfTheInstallationsList) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, CliPosting, testing::Values(Engine::Server, Engine::Embedded),
                          [](const auto& info) { return info.param == Engine::Server ? "Server" : "Embedded"; });
+
+// With no locale at all (env -i, as cron starts a job) or the C locale the
+// dates go out in the default picture m/d/yy.
+class CliWithoutLocale : public testing::TestWithParam<std::vector<std::string>> {
+protected:
+    void SetUp() override { TALVORA_REQUIRE_FIREBIRD(); }
+};
+
+std::string LocaleCaseName(std::size_t index) {
+    const char* names[] = {"NoVariable", "LangCUtf8", "LcAllC", "LcAllPosix"};
+    return names[index];
+}
+
+TEST_P(CliWithoutLocale, SendsTheDatesInTheDefaultPicture) {
+    Company company(Engine::Server);
+    testsupport::RecordPostingArguments(company.db);
+    std::vector<std::string> argv{"/usr/bin/env", "-i", "TALVORA_CLAVE=" + company.user.Password(),
+                                  "TALVORA_REGISTRY=/nonexistent/registry.reg"};
+    if (const char* search = std::getenv("LD_LIBRARY_PATH"))
+        argv.push_back(std::string("LD_LIBRARY_PATH=") + search);
+    argv.insert(argv.end(), GetParam().begin(), GetParam().end());
+    for (const std::string& argument :
+         {Program(), std::string("--servidor"), company.db.ServerEntry(), std::string("--usuario"),
+          company.user.Name(), std::string("--cia"), company.db.Company(),
+          std::string("--desde"), std::string("2024-03-01"), std::string("--hasta"),
+          std::string("2024-12-31"), std::string("--prefijo"), std::string("FV")})
+        argv.push_back(argument);
+    const Result r = testprocess::Run(argv, {});
+    EXPECT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_EQ(testsupport::RecordedPostingArguments(company.db),
+              (testsupport::Rows{{"3/1/24", "12/31/24", "FV"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, CliWithoutLocale,
+                         testing::Values(std::vector<std::string>{},
+                                         std::vector<std::string>{"LANG=C.UTF-8"},
+                                         std::vector<std::string>{"LC_ALL=C"},
+                                         std::vector<std::string>{"LANG=es_CO.UTF-8", "LC_ALL=POSIX"}),
+                         [](const auto& info) { return LocaleCaseName(info.index); });
 
 TEST(CliServer, WrongPasswordExitsTwoWithoutShowingIt) {
     TALVORA_REQUIRE_FIREBIRD();

@@ -45,6 +45,16 @@ TEST(RegionalSettings, SpanishColombiaWritesDayMonthYear) {
     EXPECT_EQ(common::FormatDate("dddd mmmm", {2024y, March, 6d}, settings), "mi\xE9rcoles marzo");
 }
 
+// No locale variable, LC_ALL=C, POSIX or C.UTF-8: what cron gives a nightly job.
+TEST(RegionalSettings, TheCLocaleHasNoShortDateOfItsOwnSoTheDefaultsApply) {
+    for (const char* name : {"C", "POSIX", "C.UTF-8", "C.utf8"}) {
+        const common::DateSettings settings = common::DateSettingsFromLocale(QLocale(name));
+        EXPECT_EQ(settings.ShortDateFormat, "m/d/yy") << name;
+        EXPECT_EQ(settings.DateSeparator, '/') << name;
+        EXPECT_EQ(common::ShortDateText({2024y, March, 1d}, settings), "3/1/24") << name;
+    }
+}
+
 TEST(RegionalSettings, LocaleChangeRereadsTheSystemLocale) {
     int argc = 1;
     char name[] = "regional";
@@ -53,7 +63,7 @@ TEST(RegionalSettings, LocaleChangeRereadsTheSystemLocale) {
     common::WatchLocaleChanges(application);
 
     const std::string systemPicture =
-        common::PictureFromQtFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+        common::DateSettingsFromLocale(QLocale::system()).ShortDateFormat;
     EXPECT_EQ(common::RegionalSettings().ShortDateFormat, systemPicture);
 
     // Stand in for settings read earlier under another locale.

@@ -6,10 +6,13 @@
 #include "tests/e2e/VirtualDisplay.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/support/FixtureCompany.h"
+#include "tests/support/RecordingProcedure.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -144,5 +147,54 @@ TEST_F(WindowEndToEnd, AWrongPasswordIsCorrectedWithTheKeyboardAfterItsErrorBox)
 
     ExpectTodaysCashInvoicesPosted(display, *window, company);
 }
+
+// With no locale at all (env -i) or the C locale, the dates the window sends
+// are in the default picture m/d/yy: today, as leaving the company field set them.
+class WindowWithoutLocale : public WindowEndToEnd,
+                            public testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(WindowWithoutLocale, SendsTheDatesInTheDefaultPicture) {
+    testsupport::FixtureCompany company(testsupport::Engine::Server);
+    testsupport::RecordPostingArguments(company.db);
+    e2e::VirtualDisplay display(*xvfb_, *xdotool_);
+    const std::string hive = installation_.WriteInstallation(company.db.ServerEntry() + "\r\n");
+    std::vector<std::string> argv{"/usr/bin/env", "-i", "DISPLAY=" + display.Name(),
+                                  "TALVORA_REGISTRY=" + hive};
+    if (const char* search = std::getenv("LD_LIBRARY_PATH"))
+        argv.push_back(std::string("LD_LIBRARY_PATH=") + search);
+    argv.insert(argv.end(), GetParam().begin(), GetParam().end());
+    argv.push_back(Program());
+    testprocess::Background window(argv, {});
+    const auto id = display.WaitForWindow(window.Pid(), 30);
+    ASSERT_TRUE(id.has_value()) << "no window appeared\n" << window.Output();
+    ASSERT_EQ(display.Xdotool({"windowfocus", "--sync", *id}).exitCode, 0);
+
+    Keys(display, {"Tab"});
+    Type(display, "FV");
+    Keys(display, {"Tab", "Tab", "Tab"});
+    Type(display, company.user.Name());
+    Keys(display, {"Tab"});
+    Type(display, company.user.Password());
+    Keys(display, {"Tab"});
+    Type(display, company.db.Company());
+    Keys(display, {"Tab", "F2"});
+    EXPECT_EQ(window.Wait(60s), 0) << window.Output();
+
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string today = std::to_string(local.tm_mon + 1) + "/" +
+                              std::to_string(local.tm_mday) + "/" +
+                              std::to_string(100 + local.tm_year % 100).substr(1);
+    EXPECT_EQ(testsupport::RecordedPostingArguments(company.db),
+              (testsupport::Rows{{today, today, "FV"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, WindowWithoutLocale,
+                         testing::Values(std::vector<std::string>{},
+                                         std::vector<std::string>{"LANG=C.UTF-8"}),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "NoVariable" : "LangCUtf8");
+                         });
 
 } // namespace
