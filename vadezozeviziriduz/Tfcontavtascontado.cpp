@@ -196,6 +196,7 @@ void Tfcontavtascontado::CreateControls() {
     Panel5->setLineWidth(1);
     Panel5->setMidLineWidth(0);
     Panel5->setAlignment(Qt::AlignCenter);
+    Panel5->setTextFormat(Qt::PlainText); // the caption carries a typed company code
     Panel5->setAutoFillBackground(true);
     Panel5->setFont(SansFont(13));
     QPalette busyPalette = Panel5->palette();

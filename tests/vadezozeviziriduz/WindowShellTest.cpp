@@ -346,6 +346,27 @@ private slots:
         QCOMPARE(window->Panel5->text(), FromAnsi("Generando informe. espere un momento..."));
     }
 
+    // A company code is typed by the user: whatever it holds is shown as typed.
+    void busyPanelShowsItsCaptionAsPlainText_data() {
+        QTest::addColumn<QString>("company");
+        QTest::newRow("bold tag") << "<b>01";
+        QTest::newRow("closed tags") << "<i>01</i>";
+        QTest::newRow("entity") << "01&amp;02";
+        QTest::newRow("line break tag") << "01<br>02";
+    }
+    void busyPanelShowsItsCaptionAsPlainText() {
+        QFETCH(QString, company);
+        const std::string caption =
+            "Conectando a la base de datos " + common::ToAnsi(company) + " ...";
+        window->ShowBusyPanel(caption);
+        const QString shown = FromAnsi(caption);
+        // Every character takes its room: a tag read as markup would take none.
+        QVERIFY2(window->Panel5->sizeHint().width() >=
+                     window->Panel5->fontMetrics().horizontalAdvance(shown),
+                 qPrintable(shown));
+        QCOMPARE(window->Panel5->text(), shown);
+    }
+
     void busyPanelLooksBusy() {
         window->ShowBusyPanel("Generando informe. espere un momento...");
         const QImage shot = window->grab().toImage();
