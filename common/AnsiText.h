@@ -8,6 +8,8 @@
 
 namespace common {
 
+// The five bytes that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90,
+// 0x9D) become the C1 controls U+0081... and come back as the same bytes.
 std::string ansiToUtf8(std::string_view ansi);
 
 // Characters that Windows-1252 cannot hold become "?", as the ANSI interface does.

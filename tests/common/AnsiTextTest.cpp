@@ -23,6 +23,39 @@ TEST(AnsiText, ConvertsWindows1252BothWays) {
     }
 }
 
+// A server entry is read as bytes, shown in the list and handed back: each of
+// the 256 bytes must come back as itself.
+TEST(AnsiText, EveryByteSurvivesTheRoundTrip) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string ansi(1, static_cast<char>(byte));
+        const std::string utf8 = common::ansiToUtf8(ansi);
+        EXPECT_EQ(common::utf8ToAnsi(utf8), ansi) << "byte " << byte;
+        EXPECT_EQ(utf8.find("\xEF\xBF\xBD"), std::string::npos) << "byte " << byte;
+    }
+}
+
+TEST(AnsiText, BytesWindows1252LeavesUndefinedAreTheControlsOfTheSameNumber) {
+    const Case cases[] = {
+        {"\x81", "\xC2\x81"}, {"\x8D", "\xC2\x8D"}, {"\x8F", "\xC2\x8F"},
+        {"\x90", "\xC2\x90"}, {"\x9D", "\xC2\x9D"}, {"db\x81:/srv/a\x9D", "db\xC2\x81:/srv/a\xC2\x9D"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(common::ansiToUtf8(c.ansi), c.utf8);
+        EXPECT_EQ(common::utf8ToAnsi(c.utf8), c.ansi);
+    }
+}
+
+TEST(AnsiText, MalformedUtf8BecomesQuestionMarks) {
+    const Case cases[] = {
+        {"a?b", "a\x80" "b"},             // a stray continuation byte
+        {"a?", "a\xC3"},                  // cut short at the end
+        {"?b", "\xC3" "b"},               // cut short before a plain byte
+        {"?", "\xC0\xAF"},               // an overlong "/"
+        {"?", "\xED\xA0\x80"},          // a surrogate
+    };
+    for (const Case& c : cases) EXPECT_EQ(common::utf8ToAnsi(c.utf8), c.ansi) << c.ansi;
+}
+
 TEST(AnsiText, UnrepresentableCharactersBecomeQuestionMarks) {
     EXPECT_EQ(common::utf8ToAnsi("a\xE2\x88\x9E" "b"), "a?b");  // U+221E
     EXPECT_EQ(common::utf8ToAnsi("\xF0\x9F\x98\x80"), "?");     // U+1F600
