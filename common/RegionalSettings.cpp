@@ -140,6 +140,19 @@ DateSettings DateSettingsFromLocale(const QLocale& locale) {
     return settings;
 }
 
+QLocale SystemTimeLocale() {
+#ifdef _WIN32
+    return QLocale::system();
+#else
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const QByteArray name = qgetenv(variable);
+        if (!name.isEmpty())
+            return QLocale(QString::fromLatin1(name));
+    }
+    return QLocale::c();
+#endif
+}
+
 const DateSettings& RegionalSettings() {
     // A program that read nothing at start-up (the command line) reads now.
     if (!current())
@@ -148,7 +161,7 @@ const DateSettings& RegionalSettings() {
 }
 
 void ReloadRegionalSettings() {
-    current() = DateSettingsFromLocale(QLocale::system());
+    current() = DateSettingsFromLocale(SystemTimeLocale());
 }
 
 void SetRegionalSettings(DateSettings settings) {

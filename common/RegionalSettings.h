@@ -22,10 +22,15 @@ char SeparatorFromQtFormat(const QString& qtFormat);
 // The C locale gives no settings of its own: the defaults of DateSettings.
 DateSettings DateSettingsFromLocale(const QLocale& locale);
 
+// The locale of the system's date formats. On Unix: LC_ALL, else LC_TIME,
+// else LANG, as Qt's system locale reads them for dates (its language() alone
+// follows LC_NUMERIC, so it cannot tell whether the dates have a locale).
+QLocale SystemTimeLocale();
+
 // The settings in force: those of the last reload (the first use reloads
 // when nothing did before).
 const DateSettings& RegionalSettings();
-// Reads the settings from QLocale::system().
+// Reads the settings from SystemTimeLocale().
 void ReloadRegionalSettings();
 // Puts `settings` in force until the next reload.
 void SetRegionalSettings(DateSettings settings);

@@ -1,6 +1,7 @@
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
 #include "common/QtAnsiText.h"
+#include "common/RegionalSettings.h"
 #include "vadezozeviziriduz/ClassicStyle.h"
 #include "vadezozeviziriduz/DatePicker.h"
 
@@ -73,7 +74,7 @@ QDateEdit* CreateDatePicker(QWidget* parent, const char* name, QRect geometry) {
     // The regional short date; a two-digit year is widened, since the editor
     // would read a typed "03" as 1903.
     // The C locale has none of its own: the default picture m/d/yy.
-    const QLocale locale = QLocale::system();
+    const QLocale locale = common::SystemTimeLocale();
     QString format = locale.language() == QLocale::C ? QStringLiteral("M/d/yy")
                                                      : locale.dateFormat(QLocale::ShortFormat);
     if (!format.contains(QLatin1String("yyyy")))

@@ -5,6 +5,10 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 namespace {
 
 using namespace std::chrono;
@@ -55,6 +59,44 @@ TEST(RegionalSettings, TheCLocaleHasNoShortDateOfItsOwnSoTheDefaultsApply) {
     }
 }
 
+// The dates follow LC_ALL, else LC_TIME, else LANG; a C locale for numbers
+// and messages beside a Spanish one for dates is a common set-up.
+TEST(RegionalSettings, TheDatesFollowTheTimeLocaleVariables) {
+    struct Case {
+        const char* lcAll;
+        const char* lcTime;
+        const char* lang;
+        const char* shortDate;  // 1 March 2024
+    };
+    const Case cases[] = {
+        {nullptr, "es_CO.UTF-8", "C.UTF-8", "1/03/24"},
+        {nullptr, nullptr, "es_CO.UTF-8", "1/03/24"},
+        {"C", "es_CO.UTF-8", "es_CO.UTF-8", "3/1/24"},
+        {nullptr, "C.UTF-8", "es_CO.UTF-8", "3/1/24"},
+        {nullptr, nullptr, nullptr, "3/1/24"},
+    };
+    const char* const names[] = {"LC_ALL", "LC_TIME", "LANG"};
+    std::optional<std::string> saved[3];
+    for (int i = 0; i < 3; ++i)
+        if (const char* value = std::getenv(names[i])) saved[i] = value;
+    for (const Case& c : cases) {
+        const char* const values[] = {c.lcAll, c.lcTime, c.lang};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i]) setenv(names[i], values[i], 1);
+            else unsetenv(names[i]);
+        }
+        EXPECT_EQ(common::ShortDateText({2024y, March, 1d},
+                                        common::DateSettingsFromLocale(common::SystemTimeLocale())),
+                  c.shortDate)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcTime ? c.lcTime : "-") << " "
+            << (c.lang ? c.lang : "-");
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i]) setenv(names[i], saved[i]->c_str(), 1);
+        else unsetenv(names[i]);
+    }
+}
+
 TEST(RegionalSettings, LocaleChangeRereadsTheSystemLocale) {
     int argc = 1;
     char name[] = "regional";
@@ -63,7 +105,7 @@ TEST(RegionalSettings, LocaleChangeRereadsTheSystemLocale) {
     common::WatchLocaleChanges(application);
 
     const std::string systemPicture =
-        common::DateSettingsFromLocale(QLocale::system()).ShortDateFormat;
+        common::DateSettingsFromLocale(common::SystemTimeLocale()).ShortDateFormat;
     EXPECT_EQ(common::RegionalSettings().ShortDateFormat, systemPicture);
 
     // Stand in for settings read earlier under another locale.
