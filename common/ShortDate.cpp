@@ -61,6 +61,7 @@ public:
     }
 
     std::string take() { return std::move(out_); }
+    bool wroteTwoDigitYear() const { return twoDigitYear_; }
 
 private:
     void day(std::size_t count, int nesting) {
@@ -110,8 +111,10 @@ private:
 
     void year(std::size_t count) {
         const int y = static_cast<int>(date_.year());
-        if (count <= 2)
+        if (count <= 2) {
             out_ += digits(static_cast<unsigned>(y % 100), 2);
+            twoDigitYear_ = true;
+        }
         else
             out_ += digits(static_cast<unsigned>(y), 4);
     }
@@ -119,6 +122,7 @@ private:
     std::chrono::year_month_day date_;
     const DateSettings& settings_;
     std::string out_;
+    bool twoDigitYear_ = false;
 };
 
 } // namespace
@@ -132,6 +136,19 @@ std::string FormatDate(std::string_view picture, std::chrono::year_month_day dat
 
 std::string ShortDateText(std::chrono::year_month_day date, const DateSettings& settings) {
     return FormatDate(settings.ShortDateFormat, date, settings);
+}
+
+CenturyWindow TwoDigitYearWindow(std::chrono::year currentYear) {
+    return {currentYear - std::chrono::years(50), currentYear + std::chrono::years(49)};
+}
+
+bool ShortDateCarries(std::chrono::year_month_day date, const DateSettings& settings,
+                      std::chrono::year currentYear) {
+    DateWriter writer(date, settings);
+    writer.write(settings.ShortDateFormat, 0);
+    if (!writer.wroteTwoDigitYear()) return true;
+    const CenturyWindow window = TwoDigitYearWindow(currentYear);
+    return date.year() >= window.first && date.year() <= window.last;
 }
 
 } // namespace common

@@ -35,4 +35,17 @@ std::string FormatDate(std::string_view picture, std::chrono::year_month_day dat
 // The date in the short date picture.
 std::string ShortDateText(std::chrono::year_month_day date, const DateSettings& settings);
 
+// A two-digit year is read back in the hundred years from 50 before the
+// current year to 49 after it.
+struct CenturyWindow {
+    std::chrono::year first;
+    std::chrono::year last;
+};
+CenturyWindow TwoDigitYearWindow(std::chrono::year currentYear);
+
+// False when the short date picture writes the year in two digits and the
+// date's year lies outside the window: its text would be read as another date.
+bool ShortDateCarries(std::chrono::year_month_day date, const DateSettings& settings,
+                      std::chrono::year currentYear);
+
 } // namespace common

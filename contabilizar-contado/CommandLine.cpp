@@ -16,7 +16,8 @@ const ValueOption kValueOptions[] = {
     {"--cia", "-c", [](Options& o) { return &o.company; }},
     {"--desde", "", [](Options& o) { return &o.startDate; }},
     {"--hasta", "", [](Options& o) { return &o.endDate; }},
-    {"--prefijo", "-p", [](Options& o) { return &o.prefix; }},
+    // No short form: -p is the password in the database tools.
+    {"--prefijo", "", [](Options& o) { return &o.prefix; }},
 };
 
 // Matches "--name value", "-n value" and "--name=value"; `value` is set when
@@ -32,6 +33,17 @@ bool Matches(std::string_view argument, std::string_view longName, std::string_v
     }
     return false;
 }
+
+// What an error may repeat of an argument that is no option of ours: its name
+// only ("--name" of "--name=value", "-x" of "-xvalue"), never a value, which
+// may be a password.
+std::string OptionName(std::string_view argument) {
+    if (argument.starts_with("--")) return std::string(argument.substr(0, argument.find('=')));
+    return std::string(argument.substr(0, 2));
+}
+
+const char* const kPasswordSource = "la clave se toma de la variable TALVORA_CLAVE o se pide en "
+                                    "la terminal.";
 
 } // namespace
 
@@ -67,7 +79,13 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
             argument.starts_with("--password="))
             throw UsageError("La clave no se da en la l\xEDnea de \xF3rdenes: use la variable "
                              "TALVORA_CLAVE o escr\xED" "bala cuando se pida.");
-        throw UsageError("Opci\xF3n desconocida: " + argument + ".");
+        // Typed out of habit from isql-fb, -p is followed by a password.
+        if (argument.starts_with("-p"))
+            throw UsageError(std::string("La opci\xF3n -p no existe: ") + kPasswordSource +
+                             " El prefijo se da con --prefijo.");
+        if (!argument.starts_with("-") || argument == "-")
+            throw UsageError("Sobra un argumento que no es una opci\xF3n.");
+        throw UsageError("Opci\xF3n desconocida: " + OptionName(argument) + ".");
     }
     if (options.help) return options;
     if (options.user.empty()) throw UsageError("Falta el usuario (--usuario).");
@@ -90,7 +108,7 @@ std::string HelpText() {
            "  -c, --cia COMPA\xD1\xCD" "A         c\xF3" "digo de la compa\xF1\xED" "a\n"
            "      --desde AAAA-MM-DD   fecha inicial (por omisi\xF3n, hoy)\n"
            "      --hasta AAAA-MM-DD   fecha final (por omisi\xF3n, hoy)\n"
-           "  -p, --prefijo PREFIJO    prefijo de las facturas (por omisi\xF3n, vac\xEDo)\n"
+           "      --prefijo PREFIJO    prefijo de las facturas (por omisi\xF3n, vac\xEDo)\n"
            "  -h, --help, --ayuda      muestra esta ayuda\n"
            "\n"
            "La clave se toma de la variable de entorno TALVORA_CLAVE; si no est\xE1,\n"

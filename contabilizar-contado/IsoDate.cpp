@@ -1,5 +1,6 @@
 #include "contabilizar-contado/IsoDate.h"
 
+#include <cstdio>
 #include <ctime>
 
 namespace cli {
@@ -26,6 +27,13 @@ std::optional<std::chrono::year_month_day> ParseIsoDate(std::string_view text) {
                                            std::chrono::month(*month), std::chrono::day(*day)};
     if (!date.ok()) return std::nullopt;
     return date;
+}
+
+std::string IsoText(std::chrono::year_month_day date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
 }
 
 std::chrono::year_month_day Today() {

@@ -5,6 +5,7 @@
 #include "common/RegionalSettings.h"
 #include "common/ShortDate.h"
 #include "config/InstallDirectory.h"
+#include "config/ServerLines.h"
 #include "config/ServerListFile.h"
 #include "contabilizar-contado/IsoDate.h"
 #include "contabilizar-contado/PasswordPrompt.h"
@@ -14,13 +15,29 @@
 namespace cli {
 namespace {
 
-std::string ShortDate(const std::string& iso) {
-    if (iso.empty()) return common::ShortDateText(Today(), common::RegionalSettings());
+std::chrono::year_month_day DateOf(const std::string& iso) {
+    if (iso.empty()) return Today();
     const auto date = ParseIsoDate(iso);
     if (!date)
         throw common::Exception("La fecha '" + common::utf8ToAnsi(iso) +
                                 "' no es v\xE1lida: escr\xED" "bala como AAAA-MM-DD.");
-    return common::ShortDateText(*date, common::RegionalSettings());
+    return *date;
+}
+
+// The short-date text, refused when a two-digit year would read back as
+// another date: 1926 written as "26" posts 2026's invoices.
+std::string ShortDate(std::chrono::year_month_day date) {
+    const common::DateSettings& settings = common::RegionalSettings();
+    const std::chrono::year currentYear = Today().year();
+    if (!common::ShortDateCarries(date, settings, currentYear)) {
+        const common::CenturyWindow window = common::TwoDigitYearWindow(currentYear);
+        throw common::Exception(
+            "La fecha " + IsoText(date) + " no cabe en el formato de fecha corta " +
+            settings.ShortDateFormat + ": con el a\xF1o en dos cifras se leer\xED" "a como otra "
+            "fecha. Solo caben los a\xF1os " + std::to_string(static_cast<int>(window.first)) +
+            " a " + std::to_string(static_cast<int>(window.last)) + ".");
+    }
+    return common::ShortDateText(date, settings);
 }
 
 std::string Password() {
@@ -41,9 +58,18 @@ std::string DefaultServer() {
     const auto directory = config::ReadInstallDirectory(*registry);
     if (!directory) throw common::Exception(config::kInstallKeyMissingMessage);
     const std::string path = config::ServerListPath(*directory);
-    const auto servers = config::ReadServerList(path);
+    const auto bytes = config::ReadFileExclusively(path);
+    if (!bytes)
+        throw common::Exception("No se puede leer el archivo " + path +
+                                " (no existe, no es un archivo, no hay permiso o est\xE1 "
+                                "bloqueado por otro programa): indique el servidor con --servidor.");
+    const auto servers = config::SplitServerLines(*bytes);
     if (servers.empty())
         throw common::Exception("No hay servidores en " + path + ": indique uno con --servidor.");
+    // An empty entry would open "/datos/..." on this machine's embedded engine.
+    if (servers.front().find_first_not_of(' ') == std::string::npos)
+        throw common::Exception("La primera entrada de " + path +
+                                " est\xE1 vac\xED" "a: indique el servidor con --servidor.");
     return servers.front();
 }
 
@@ -52,8 +78,13 @@ PostingRequest BuildRequest(const Options& options) {
     request.server = options.server ? common::utf8ToAnsi(*options.server) : DefaultServer();
     request.user = common::utf8ToAnsi(options.user);
     request.company = common::utf8ToAnsi(options.company);
-    request.startDate = ShortDate(options.startDate);
-    request.endDate = ShortDate(options.endDate);
+    const auto start = DateOf(options.startDate);
+    const auto end = DateOf(options.endDate);
+    request.startDate = ShortDate(start);
+    request.endDate = ShortDate(end);
+    if (start > end)
+        throw common::Exception("La fecha inicial " + IsoText(start) +
+                                " es posterior a la final " + IsoText(end) + ".");
     request.prefix = common::utf8ToAnsi(options.prefix);
     // Asked last, once everything else is known to be right.
     request.password = Password();

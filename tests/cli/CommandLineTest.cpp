@@ -16,7 +16,7 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
                                                 "--prefijo= O'K "});
     const cli::Options shortForm =
         ParseArguments({"-s", "db1/3051:/srv/t", "-u", "ana", "-c", "01", "--desde", "2024-03-01",
-                        "--hasta", "2024-03-31", "-p", " O'K "});
+                        "--hasta", "2024-03-31", "--prefijo", " O'K "});
     for (const cli::Options& o : {spaced, joined, shortForm}) {
         ASSERT_TRUE(o.server.has_value());
         EXPECT_EQ(*o.server, "db1/3051:/srv/t");
@@ -61,6 +61,36 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
         } catch (const cli::UsageError& error) {
             // The password given on the command line is never repeated back.
             EXPECT_EQ(std::string(error.what()).find("secreta"), std::string::npos);
+        }
+    }
+}
+
+struct UsageCase {
+    std::vector<std::string> arguments;
+    const char* message;  // 8-bit, the whole text
+};
+
+// What follows -p is a password typed out of habit from isql-fb; an unknown
+// option's value may be one too. Neither is ever repeated back.
+TEST(CommandLine, NamesNoValueInItsErrors) {
+    const std::string noP =
+        "La opci\xF3n -p no existe: la clave se toma de la variable TALVORA_CLAVE o se pide en la "
+        "terminal. El prefijo se da con --prefijo.";
+    const UsageCase cases[] = {
+        {{"-u", "SYSDBA", "-p", "Zq9SecretPw7", "-c", "01"}, noP.c_str()},
+        {{"-u", "SYSDBA", "-c", "01", "-pZq9SecretPw7"}, noP.c_str()},
+        {{"-u", "SYSDBA", "-c", "01", "-p"}, noP.c_str()},
+        {{"-u", "ana", "-c", "01", "--pass=Zq9SecretPw7"}, "Opci\xF3n desconocida: --pass."},
+        {{"-u", "ana", "-c", "01", "--pass", "Zq9SecretPw7"}, "Opci\xF3n desconocida: --pass."},
+        {{"-u", "ana", "-c", "01", "-xZq9SecretPw7"}, "Opci\xF3n desconocida: -x."},
+        {{"-u", "ana", "-c", "01", "Zq9SecretPw7"}, "Sobra un argumento que no es una opci\xF3n."},
+    };
+    for (const UsageCase& c : cases) {
+        try {
+            ParseArguments(c.arguments);
+            ADD_FAILURE() << "accepted: " << testing::PrintToString(c.arguments);
+        } catch (const cli::UsageError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message) << testing::PrintToString(c.arguments);
         }
     }
 }

@@ -11,6 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <sys/file.h>
+#include <unistd.h>
 #include <cstdlib>
 
 namespace {
@@ -222,6 +227,67 @@ TEST(CliStandalone, EmptyServerListExitsTwo) {
     EXPECT_NE(r.err.find(folder.Path() + "/SERVIDORES.cfg"), std::string::npos) << r.err;
 }
 
+// When no --servidor is given the first entry of the list is the server: a
+// list that cannot be read, or an empty first entry, is said so.
+TEST(CliStandalone, ServerListProblemsExitTwoWithWhatIsWrong) {
+    struct Case {
+        const char* name;
+        std::function<void(const testsupport::TempFolder&)> prepare;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty first line",
+         [](const testsupport::TempFolder& f) { f.WriteInstallation("\r\nlocalhost:/srv/t\r\n"); },
+         "La primera entrada de {list} está vacía: indique el servidor con --servidor."},
+        {"blank first line",
+         [](const testsupport::TempFolder& f) { f.WriteInstallation("   \nlocalhost:/srv/t\n"); },
+         "La primera entrada de {list} está vacía: indique el servidor con --servidor."},
+        {"missing",
+         [](const testsupport::TempFolder& f) {
+             f.WriteInstallation("");
+             std::filesystem::remove(f.Path() + "/SERVIDORES.cfg");
+         },
+         "No se puede leer el archivo {list} ("},
+        {"a folder",
+         [](const testsupport::TempFolder& f) {
+             f.WriteInstallation("");
+             std::filesystem::remove(f.Path() + "/SERVIDORES.cfg");
+             std::filesystem::create_directory(f.Path() + "/SERVIDORES.cfg");
+         },
+         "No se puede leer el archivo {list} ("},
+        {"empty file", [](const testsupport::TempFolder& f) { f.WriteInstallation(""); },
+         "No hay servidores en {list}: indique uno con --servidor."},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempFolder folder;
+        c.prepare(folder);
+        Environment environment = BaseEnvironment();
+        environment["TALVORA_CLAVE"] = "x";
+        environment["TALVORA_REGISTRY"] = folder.Path() + "/registry.reg";
+        const Result r = testprocess::Run({Program(), "-u", "ana", "-c", "01"}, environment);
+        std::string message = c.message;
+        message.replace(message.find("{list}"), 6, folder.Path() + "/SERVIDORES.cfg");
+        EXPECT_EQ(r.exitCode, 2) << c.name << "\n" << Describe(r);
+        EXPECT_TRUE(r.err.starts_with(message)) << c.name << "\n" << r.err;
+    }
+}
+
+// Held with a lock by another program (an editor saving it, a copy under way).
+TEST(CliStandalone, ALockedServerListCannotBeRead) {
+    testsupport::TempFolder folder;
+    Environment environment = BaseEnvironment();
+    environment["TALVORA_CLAVE"] = "x";
+    environment["TALVORA_REGISTRY"] = folder.WriteInstallation("localhost:/srv/t\r\n");
+    const std::string list = folder.Path() + "/SERVIDORES.cfg";
+    const int fd = ::open(list.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const Result r = testprocess::Run({Program(), "-u", "ana", "-c", "01"}, environment);
+    ::close(fd);
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_TRUE(r.err.starts_with("No se puede leer el archivo " + list + " (")) << r.err;
+}
+
 TEST(CliStandalone, UsageErrorsAndHelp) {
     const Result help = testprocess::Run({Program(), "--help"}, BaseEnvironment());
     EXPECT_EQ(help.exitCode, 0);
@@ -239,6 +305,18 @@ TEST(CliStandalone, UsageErrorsAndHelp) {
         {{"-u", "ana", "-c", "01", "--clave", "s3creta"}, "La clave no se da en la línea de órdenes"},
         {{"-s", "x", "-u", "ana", "-c", "01", "--desde", "2024-02-30"},
          "La fecha '2024-02-30' no es válida: escríbala como AAAA-MM-DD."},
+        {{"-s", "x", "-u", "ana", "-c", "01", "--desde", "2024-03-05", "--hasta", "2024-03-01"},
+         "La fecha inicial 2024-03-05 es posterior a la final 2024-03-01."},
+        // es_CO writes d/MM/yy: 1926 would go out as "26" and post 2026's invoices.
+        {{"-s", "x", "-u", "ana", "-c", "01", "--desde", "1926-12-09", "--hasta", "1926-12-31"},
+         "La fecha 1926-12-09 no cabe en el formato de fecha corta d/mm/yy: con el año en dos "
+         "cifras se leería como otra fecha."},
+        {{"-s", "x", "-u", "ana", "-c", "01", "--hasta", "2199-01-01"},
+         "La fecha 2199-01-01 no cabe en el formato de fecha corta d/mm/yy"},
+        {{"-u", "SYSDBA", "-p", "s3creta", "-c", "01"},
+         "La opción -p no existe: la clave se toma de la variable TALVORA_CLAVE o se pide en la "
+         "terminal. El prefijo se da con --prefijo."},
+        {{"-u", "ana", "-c", "01", "--pass=s3creta"}, "Opción desconocida: --pass.\n"},
     };
     Environment environment = BaseEnvironment();
     environment["TALVORA_CLAVE"] = "x";

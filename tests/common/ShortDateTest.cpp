@@ -69,4 +69,31 @@ TEST(ShortDate, DefaultsAreMonthDayTwoDigitYear) {
     EXPECT_EQ(common::ShortDateText({2024y, March, 5d}, defaults), "3/5/24");
 }
 
+// Written with a two-digit year, a date is read back in the window of fifty
+// years before the current year to forty-nine after it.
+TEST(ShortDate, CarriesADateOnlyWhenItsTextReadsBackAsTheSameDate) {
+    struct Case {
+        const char* picture;
+        year_month_day date;
+        bool carried;
+    };
+    const Case cases[] = {
+        {"d/mm/yy", {1926y, December, 9d}, false},
+        {"d/mm/yy", {1975y, December, 31d}, false},
+        {"d/mm/yy", {1976y, January, 1d}, true},
+        {"d/mm/yy", {2026y, March, 1d}, true},
+        {"d/mm/yy", {2075y, December, 31d}, true},
+        {"d/mm/yy", {2076y, January, 1d}, false},
+        {"m/d/y", {1926y, December, 9d}, false},
+        {"dd/mm/yyyy", {1926y, December, 9d}, true},
+        {"yyy-mm-dd", {2099y, December, 9d}, true},
+    };
+    for (const Case& c : cases) {
+        common::DateSettings settings;
+        settings.ShortDateFormat = c.picture;
+        EXPECT_EQ(common::ShortDateCarries(c.date, settings, 2026y), c.carried)
+            << c.picture << " " << static_cast<int>(c.date.year());
+    }
+}
+
 } // namespace
