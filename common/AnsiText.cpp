@@ -88,6 +88,13 @@ std::string ansiToUtf8(std::string_view ansi) {
     return out;
 }
 
+bool IsUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size())
+        if (!NextCode(text, i)) return false;
+    return true;
+}
+
 std::string utf8ToAnsi(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

@@ -12,6 +12,9 @@ namespace common {
 // 0x9D) become the C1 controls U+0081... and come back as the same bytes.
 std::string ansiToUtf8(std::string_view ansi);
 
+// True when `text` is well-formed UTF-8 (plain ASCII is).
+bool IsUtf8(std::string_view text);
+
 // Characters that Windows-1252 cannot hold become "?", as the ANSI interface does.
 std::string utf8ToAnsi(std::string_view utf8);
 

@@ -1,5 +1,7 @@
 #include "db/firebird/ConnectionSettings.h"
 
+#include "db/firebird/ClientText.h"
+
 namespace fbdriver {
 
 using namespace Firebird;
@@ -12,10 +14,14 @@ ParameterBlock AttachmentBlock(const ClientLibrary& client, ThrowStatusWrapper* 
         IXpbBuilder* dpb;
         ~Disposer() { dpb->dispose(); }
     } disposer{dpb};
-    if (userName && *userName) dpb->insertString(status, isc_dpb_user_name, userName);
-    if (password && *password) dpb->insertString(status, isc_dpb_password, password);
+    if (userName && *userName)
+        dpb->insertString(status, isc_dpb_user_name, ClientText(userName).c_str());
+    if (password && *password)
+        dpb->insertString(status, isc_dpb_password, ClientText(password).c_str());
     if (!settings.roleName.empty())
-        dpb->insertString(status, isc_dpb_sql_role_name, settings.roleName.c_str());
+        dpb->insertString(status, isc_dpb_sql_role_name, ClientText(settings.roleName.c_str()).c_str());
+    // The database name, user, password and role are in UTF-8 (see ClientText).
+    if (kClientTextIsUtf8) dpb->insertTag(status, isc_dpb_utf8_filename);
     if (!settings.serverCharSet.empty())
         dpb->insertString(status, isc_dpb_lc_ctype, settings.serverCharSet.c_str());
     const unsigned char* buffer = dpb->getBuffer(status);

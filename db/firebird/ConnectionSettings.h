@@ -22,7 +22,8 @@ struct ConnectionSettings {
 
 using ParameterBlock = std::vector<unsigned char>;
 
-// The attachment's DPB: user, password, role and character set when given.
+// The attachment's DPB: user, password, role and character set when given;
+// the caller's 8-bit texts converted as the client takes them (ClientText).
 // Throws FbException.
 ParameterBlock AttachmentBlock(const ClientLibrary& client, Firebird::ThrowStatusWrapper* status,
                                const ConnectionSettings& settings, const char* userName,

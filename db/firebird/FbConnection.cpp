@@ -1,5 +1,6 @@
 #include "db/firebird/FbConnection.h"
 
+#include "db/firebird/ClientText.h"
 #include "db/firebird/FbCommand.h"
 #include "db/firebird/FbMetaData.h"
 #include "db/firebird/OptionValue.h"
@@ -26,11 +27,15 @@ SQLResult FbConnection::connect(const char* database, const char* userName, cons
     try {
         const ParameterBlock dpb =
             AttachmentBlock(*client_, status_.get(), session_->settings, userName, password);
+        const std::string name = ClientText(database);  // as the DPB's texts
+        const Utf8SystemNames utf8Names;
         session_->Attach(client_->provider()->attachDatabase(
-            status_.get(), database, static_cast<unsigned>(dpb.size()), dpb.data()));
+            status_.get(), name.c_str(), static_cast<unsigned>(dpb.size()), dpb.data()));
         return SQL_SUCCESS;
     } catch (const FbException& error) {
-        return error_.Fail(*client_, error);
+        const SQLResult code = error_.Fail(*client_, error);
+        error_.ConvertMessage(TextFromClient);
+        return code;
     }
 }
 

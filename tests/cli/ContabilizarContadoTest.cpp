@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <sys/file.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -135,6 +136,78 @@ TEST_P(CliPosting, DefaultServerIsTheFirstEntryOfTheInstallationsList) {
     const Result r = testprocess::Run(arguments, environment);
     EXPECT_EQ(r.exitCode, 0) << Describe(r);
     EXPECT_EQ(r.out, "Facturas contabilizadas: 2.\n");
+}
+
+// isql-fb from a UTF-8 terminal, its connection in UTF8: how an administrator
+// makes a user whose name or password holds an ñ.
+void RunIsqlUtf8(const std::string& database, const std::string& statements) {
+    testsupport::TempFolder folder;
+    const std::string script = folder.Write("script.sql", statements);
+    const testsupport::Credentials dba = testsupport::DbaCredentials();
+    const auto isql = testprocess::FindOnPath("isql-fb");
+    if (!isql) throw std::runtime_error("isql-fb is not installed");
+    const Result r = testprocess::Run({*isql, "-b", "-q", "-ch", "UTF8", "-user", dba.user,
+                                       "-password", dba.password, "-i", script, database},
+                                      {{"LC_ALL", "C.UTF-8"}});
+    if (r.exitCode != 0 || r.out.find("Statement failed") != std::string::npos ||
+        r.err.find("Statement failed") != std::string::npos)
+        throw std::runtime_error("isql-fb: " + statements + "\n" + Describe(r));
+}
+
+// The company's folder renamed for one test, and back.
+struct RenamedFolder {
+    RenamedFolder(std::string from, std::string to) : from_(std::move(from)), to_(std::move(to)) {
+        std::filesystem::rename(from_, to_);
+    }
+    ~RenamedFolder() {
+        std::error_code ignored;
+        std::filesystem::rename(to_, from_, ignored);
+    }
+    std::string from_, to_;
+};
+
+// A company folder, a user name and a password with ñ and accents: typed on a
+// UTF-8 terminal, carried as 8-bit text, handed to the client in UTF-8.
+TEST_P(CliPosting, NamesAndPasswordWithAccentsConnect) {
+    testsupport::ThrowawayDatabase db(GetParam());
+    testsupport::LoadCompanyFixture(db, true);
+    const std::string user = "PEÑA_" + std::to_string(getpid());
+    const std::string password = "Contraseña-ñandú";
+    const bool onServer = GetParam() == Engine::Server;
+    if (onServer)
+        RunIsqlUtf8(db.ConnectionString(), "create user \"" + user + "\" password '" + password +
+                                               "' using plugin Srp;\ncommit;\n");
+    struct Dropped {
+        bool onServer;
+        std::string database, user;
+        ~Dropped() {
+            try {
+                if (onServer) RunIsqlUtf8(database, "drop user \"" + user + "\" using plugin Srp;\n");
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "warning: %s\n", error.what());
+            }
+        }
+    } dropped{onServer, db.ConnectionString(), user};
+    RunIsqlUtf8(db.ConnectionString(), "grant UgolXmwg to \"" + user + "\";\ncommit;\n");
+
+    const std::string company = "Compañía";
+    const RenamedFolder folder(db.RootDir() + "/datos/" + db.Company(),
+                               db.RootDir() + "/datos/" + company);
+    Environment environment = BaseEnvironment();
+    environment["TALVORA_CLAVE"] = password;
+    const Result r = testprocess::Run({Program(), "--servidor", db.ServerEntry(), "--usuario", user,
+                                       "--cia", company, "--prefijo", "FV"},
+                                      environment);
+    EXPECT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_EQ(r.out, "Facturas contabilizadas: 2.\n");
+
+    // A missing database: its name comes back in the error as it was typed.
+    const Result missing = testprocess::Run({Program(), "--servidor", db.ServerEntry(), "--usuario",
+                                             user, "--cia", "Añil", "--prefijo", "FV"},
+                                            environment);
+    EXPECT_EQ(missing.exitCode, 2) << Describe(missing);
+    EXPECT_NE(missing.err.find(db.RootDir() + "/datos/Añil/talvora.fdb"), std::string::npos)
+        << missing.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CliPosting, testing::Values(Engine::Server, Engine::Embedded),

@@ -1,0 +1,42 @@
+// Texts handed to the client library at attach time. The caller's texts are
+// 8-bit Windows-1252; the Firebird client on Linux takes file names, user
+// names and passwords in UTF-8 (as isql-fb sends them from a UTF-8 terminal),
+// while the Windows client takes the ANSI bytes as they are.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace fbdriver {
+
+#ifdef _WIN32
+inline constexpr bool kClientTextIsUtf8 = false;
+#else
+inline constexpr bool kClientTextIsUtf8 = true;
+#endif
+
+// `ansi` as the client library takes it; null gives an empty text.
+std::string ClientText(const char* ansi);
+
+// While it lives, this thread tells the client library that the system's
+// file names are UTF-8, as they are here: the client converts a UTF-8 file
+// name to the character set of the thread's locale, and a program started
+// without a locale (cron, env -i) would have it as ASCII. Does nothing on
+// Windows.
+class Utf8SystemNames {
+public:
+    Utf8SystemNames();
+    ~Utf8SystemNames();
+    Utf8SystemNames(const Utf8SystemNames&) = delete;
+    Utf8SystemNames& operator=(const Utf8SystemNames&) = delete;
+
+private:
+    void* utf8_ = nullptr;
+    void* previous_ = nullptr;
+};
+
+// A message of the client library back in the caller's 8-bit text (a file
+// name in it comes back as it was sent). Text that is not UTF-8 stays as it is.
+std::string TextFromClient(std::string message);
+
+} // namespace fbdriver
