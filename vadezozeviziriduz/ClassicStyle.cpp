@@ -38,6 +38,10 @@ int ClassicStyle::styleHint(StyleHint hint, const QStyleOption* option, const QW
         return '*';
     if (hint == SH_LineEdit_PasswordMaskDelay)
         return 0;
+    // A drop-down list under the field, which shows at most maxVisibleItems
+    // and scrolls; the popup kind that styles like Fusion use ignores it.
+    if (hint == SH_ComboBox_Popup)
+        return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 

@@ -2,7 +2,8 @@
 // the password character, shown at once; flat one-pixel frames on the fields
 // marked with the property "flatFrame"; a pressed tool button's picture and
 // caption shifted one pixel right and down; group boxes with an etched frame
-// and their caption over its top edge, eight pixels in.
+// and their caption over its top edge, eight pixels in; drop-down lists that
+// show at most their maximum of visible entries and scroll.
 #pragma once
 
 #include <QProxyStyle>

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -250,6 +251,37 @@ private slots:
         QTest::keyClick(list->window()->focusWidget() ? list->window()->focusWidget() : list,
                         Qt::Key_Escape);
         QVERIFY(!window->isVisible());
+    }
+
+    // However many servers the list holds, at most 8 show and the rest scroll.
+    void serverListDropsDownAtMostEightEntries_data() {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("3") << 3 << 3;
+        QTest::newRow("8") << 8 << 8;
+        QTest::newRow("15") << 15 << 8;
+        QTest::newRow("40") << 40 << 8;
+    }
+    void serverListDropsDownAtMostEightEntries() {
+        QFETCH(int, entries);
+        QFETCH(int, shown);
+        for (int i = 0; i < entries; ++i)
+            window->Servidor->addItem(QStringLiteral("db%1:/srv/talvora").arg(i));
+        window->Servidor->setFocus();
+        window->Servidor->showPopup();
+        QAbstractItemView* list = window->Servidor->view();
+        QTRY_VERIFY(list->isVisible());
+        const QRect viewport = list->viewport()->rect();
+        int whole = 0;
+        for (int row = 0; row < entries; ++row)
+            if (viewport.contains(list->visualRect(list->model()->index(row, 0))))
+                ++whole;
+        QCOMPARE(whole, shown);
+        QCOMPARE(list->verticalScrollBar()->maximum() > 0, entries > shown);
+        // The last entry is reached by scrolling.
+        list->scrollTo(list->model()->index(entries - 1, 0));
+        QVERIFY(viewport.contains(list->visualRect(list->model()->index(entries - 1, 0))));
+        window->Servidor->hidePopup();
     }
 
     void escClosesWhileTheCalendarIsDroppedDown() {
