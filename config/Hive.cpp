@@ -5,7 +5,8 @@
 #include "config/HiveData.h"
 #include "config/HiveText.h"
 
-#include <vector>
+#include <optional>
+#include <string>
 
 namespace config {
 namespace {
@@ -26,46 +27,62 @@ std::string_view TrimRight(std::string_view text) {
 
 // Lines end at CR LF, LF or CR. A line whose last character is a backslash
 // goes on in the next line (regedit wraps long hex data that way); comment
-// lines are left out.
-std::vector<std::string> LogicalLines(std::string_view text) {
-    std::vector<std::string_view> physical;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
-            physical.push_back(text.substr(start, i - start));
-            if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') ++i;
-            start = i + 1;
+// lines are left out. One line at a time, so that memory stays that of the
+// text whatever the number of lines.
+class LogicalLines {
+public:
+    explicit LogicalLines(std::string_view text) : text_(text) {}
+
+    // The next line, trimmed; nothing at the end of the text.
+    std::optional<std::string> Next() {
+        for (;;) {
+            const auto physical = NextPhysical();
+            if (!physical) return std::nullopt;
+            if (TrimLeft(*physical).starts_with(';')) continue;
+            std::string line(TrimRight(TrimLeft(*physical)));
+            while (line.ends_with('\\') && !line.starts_with('[') && !AtEnd()) {
+                line.pop_back();
+                line += TrimRight(TrimLeft(*NextPhysical()));
+            }
+            return line;
         }
     }
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < physical.size(); ++i) {
-        if (TrimLeft(physical[i]).starts_with(';')) continue;
-        std::string line(TrimRight(TrimLeft(physical[i])));
-        while (line.ends_with('\\') && !line.starts_with('[') && i + 1 < physical.size()) {
-            line.pop_back();
-            line += TrimRight(TrimLeft(physical[++i]));
-        }
-        lines.push_back(std::move(line));
+
+private:
+    // The text ends with a line of its own: "a\n" is "a" and "".
+    bool AtEnd() const { return start_ > text_.size(); }
+
+    std::optional<std::string_view> NextPhysical() {
+        if (AtEnd()) return std::nullopt;
+        std::size_t i = start_;
+        while (i < text_.size() && text_[i] != '\n' && text_[i] != '\r') ++i;
+        const std::string_view line = text_.substr(start_, i - start_);
+        if (i + 1 < text_.size() && text_[i] == '\r' && text_[i + 1] == '\n') ++i;
+        start_ = i + 1;
+        return line;
     }
-    return lines;
-}
+
+    std::string_view text_;
+    std::size_t start_ = 0;
+};
 
 } // namespace
 
 Hive Hive::Parse(std::string_view fileBytes) {
     Hive hive;
-    const auto lines = LogicalLines(DecodeHiveFile(fileBytes));
-    std::size_t n = 0;
-    while (n < lines.size() && TrimLeft(lines[n]).empty()) ++n;
-    if (n == lines.size()) return hive;
-    const auto header = TrimLeft(lines[n]);
+    const std::string text = DecodeHiveFile(fileBytes);
+    LogicalLines lines(text);
+    auto first = lines.Next();
+    while (first && TrimLeft(*first).empty()) first = lines.Next();
+    if (!first) return hive;
+    const auto header = TrimLeft(*first);
     if (header != kVersion5Header && header != kVersion4Header) return hive;
     const bool wide = header == kVersion5Header;
     hive.recognised_ = true;
 
     Values* key = nullptr;  // where value lines go; null under a key not taken
-    for (++n; n < lines.size(); ++n) {
-        const auto line = TrimLeft(lines[n]);
+    while (const auto next = lines.Next()) {
+        const auto line = TrimLeft(*next);
         if (line.starts_with('[')) {
             key = hive.EnterKey(line);
         } else if (key && (line.starts_with('"') || line.starts_with('@'))) {

@@ -179,6 +179,27 @@ TEST_F(HiveRegistryTest, MissingOrUnreadableFileOpensNoKey) {
     EXPECT_FALSE(directory.OpenLocalMachineKey(""));
 }
 
+// A file larger than any real export is refused whole, as one that cannot be
+// read; up to the limit it is read, whatever fills it.
+TEST_F(HiveRegistryTest, AFileLargerThanTheLimitOpensNoKey) {
+    const std::string head = std::string(kV5) + "[HKEY_LOCAL_MACHINE\\Software\\Test]\r\n\"v\"=\"x\"\r\n";
+    const struct {
+        std::size_t size;
+        char filler;
+        bool opens;
+    } cases[] = {
+        {config::kLargestHiveFile, '\n', true},
+        {config::kLargestHiveFile + 1, '\n', false},
+        {config::kLargestHiveFile + 1, ' ', false},
+        {16 * config::kLargestHiveFile, '\n', false},
+    };
+    for (const auto& c : cases) {
+        std::string file = head;
+        file.resize(c.size, c.filler);
+        EXPECT_EQ(Open(file) != nullptr, c.opens) << c.size << " bytes";
+    }
+}
+
 // What a malformed file gives: a key that does not open, a value that is not
 // there, or a value of a type no reader accepts holding the text as written.
 enum class Outcome { NoKey, NoValue, Unparsed };
