@@ -105,7 +105,7 @@ std::string HelpText() {
            "  -s, --servidor SERVIDOR  servidor de bases de datos (por omisi\xF3n, el primero\n"
            "                           de SERVIDORES.cfg en el directorio de instalaci\xF3n)\n"
            "  -u, --usuario USUARIO    usuario de la base de datos\n"
-           "  -c, --cia COMPA\xD1\xCD" "A         c\xF3" "digo de la compa\xF1\xED" "a\n"
+           "  -c, --cia COMPA\xD1\xCD" "A       c\xF3" "digo de la compa\xF1\xED" "a\n"
            "      --desde AAAA-MM-DD   fecha inicial (por omisi\xF3n, hoy)\n"
            "      --hasta AAAA-MM-DD   fecha final (por omisi\xF3n, hoy)\n"
            "      --prefijo PREFIJO    prefijo de las facturas (por omisi\xF3n, vac\xEDo)\n"
