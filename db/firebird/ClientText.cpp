@@ -3,7 +3,6 @@
 #include "common/AnsiText.h"
 
 #ifndef _WIN32
-#include <clocale>
 #include <locale.h>
 #endif
 

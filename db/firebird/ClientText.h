@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace fbdriver {
 
@@ -31,8 +30,8 @@ public:
     Utf8SystemNames& operator=(const Utf8SystemNames&) = delete;
 
 private:
-    void* utf8_ = nullptr;
-    void* previous_ = nullptr;
+    void* utf8_ = nullptr;      // locale_t, opaque here
+    void* previous_ = nullptr;  // locale_t
 };
 
 // A message of the client library back in the caller's 8-bit text (a file

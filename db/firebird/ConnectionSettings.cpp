@@ -19,7 +19,8 @@ ParameterBlock AttachmentBlock(const ClientLibrary& client, ThrowStatusWrapper* 
     if (password && *password)
         dpb->insertString(status, isc_dpb_password, ClientText(password).c_str());
     if (!settings.roleName.empty())
-        dpb->insertString(status, isc_dpb_sql_role_name, ClientText(settings.roleName.c_str()).c_str());
+        dpb->insertString(status, isc_dpb_sql_role_name,
+                          ClientText(settings.roleName.c_str()).c_str());
     // The database name, user, password and role are in UTF-8 (see ClientText).
     if (kClientTextIsUtf8) dpb->insertTag(status, isc_dpb_utf8_filename);
     if (!settings.serverCharSet.empty())

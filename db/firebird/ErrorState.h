@@ -29,7 +29,9 @@ public:
     db::SQLResult Fail(db::SQLResult code, std::string message);
 
     // Rewrites the recorded message, e.g. into the caller's text encoding.
-    void ConvertMessage(std::string (*convert)(std::string)) { message_ = convert(std::move(message_)); }
+    void ConvertMessage(std::string (*convert)(std::string)) {
+        message_ = convert(std::move(message_));
+    }
 
     db::SQLResult MessageLength(std::int32_t* length) const;
     db::SQLResult CopyMessage(char* message) const;
