@@ -228,4 +228,14 @@ std::optional<std::string> FindOnPath(const std::string& program) {
     return std::nullopt;
 }
 
+std::vector<std::string> WithEmptyEnvironment(const std::vector<std::string>& assignments) {
+    std::vector<std::string> command{"/usr/bin/env", "-i"};
+    command.insert(command.end(), assignments.begin(), assignments.end());
+    for (const char* name : {"LD_LIBRARY_PATH", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name))
+            command.push_back(std::string(name) + "=" + value);
+    }
+    return command;
+}
+
 } // namespace testprocess

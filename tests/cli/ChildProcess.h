@@ -55,6 +55,12 @@ private:
     std::string logPath_;
 };
 
+// The start of a command that runs a program with an empty environment
+// (`env -i`, as cron nearly does) plus `assignments` ("NAME=value"). The
+// library search path and the sanitizers' options of the test itself are
+// kept: they belong to the build under test, not to the user's locale.
+std::vector<std::string> WithEmptyEnvironment(const std::vector<std::string>& assignments);
+
 // The full path of `program` on PATH; nothing when it is not there.
 std::optional<std::string> FindOnPath(const std::string& program);
 

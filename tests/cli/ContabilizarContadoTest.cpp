@@ -228,10 +228,8 @@ std::string LocaleCaseName(std::size_t index) {
 TEST_P(CliWithoutLocale, SendsTheDatesInTheDefaultPicture) {
     Company company(Engine::Server);
     testsupport::RecordPostingArguments(company.db);
-    std::vector<std::string> argv{"/usr/bin/env", "-i", "TALVORA_CLAVE=" + company.user.Password(),
-                                  "TALVORA_REGISTRY=/nonexistent/registry.reg"};
-    if (const char* search = std::getenv("LD_LIBRARY_PATH"))
-        argv.push_back(std::string("LD_LIBRARY_PATH=") + search);
+    std::vector<std::string> argv = testprocess::WithEmptyEnvironment(
+        {"TALVORA_CLAVE=" + company.user.Password(), "TALVORA_REGISTRY=/nonexistent/registry.reg"});
     argv.insert(argv.end(), GetParam().begin(), GetParam().end());
     for (const std::string& argument :
          {Program(), std::string("--servidor"), company.db.ServerEntry(), std::string("--usuario"),

@@ -158,10 +158,8 @@ TEST_P(WindowWithoutLocale, SendsTheDatesInTheDefaultPicture) {
     testsupport::RecordPostingArguments(company.db);
     e2e::VirtualDisplay display(*xvfb_, *xdotool_);
     const std::string hive = installation_.WriteInstallation(company.db.ServerEntry() + "\r\n");
-    std::vector<std::string> argv{"/usr/bin/env", "-i", "DISPLAY=" + display.Name(),
-                                  "TALVORA_REGISTRY=" + hive};
-    if (const char* search = std::getenv("LD_LIBRARY_PATH"))
-        argv.push_back(std::string("LD_LIBRARY_PATH=") + search);
+    std::vector<std::string> argv =
+        testprocess::WithEmptyEnvironment({"DISPLAY=" + display.Name(), "TALVORA_REGISTRY=" + hive});
     argv.insert(argv.end(), GetParam().begin(), GetParam().end());
     argv.push_back(Program());
     testprocess::Background window(argv, {});
