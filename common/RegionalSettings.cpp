@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QLocale>
 #include <QPointer>
-#include <optional>
 
 namespace common {
 namespace {
@@ -21,11 +20,6 @@ void appendLiteral(QString& picture, const QString& text) {
     picture += quote;
     picture += text;
     picture += quote;
-}
-
-std::optional<DateSettings>& current() {
-    static std::optional<DateSettings> settings;
-    return settings;
 }
 
 class LocaleChangeWatcher : public QObject {
@@ -153,20 +147,11 @@ QLocale SystemTimeLocale() {
 #endif
 }
 
-const DateSettings& RegionalSettings() {
-    // A program that read nothing at start-up (the command line) reads now.
-    if (!current())
-        ReloadRegionalSettings();
-    return *current();
+#ifndef _WIN32
+DateSettings SystemDateSettings() {
+    return DateSettingsFromLocale(SystemTimeLocale());
 }
-
-void ReloadRegionalSettings() {
-    current() = DateSettingsFromLocale(SystemTimeLocale());
-}
-
-void SetRegionalSettings(DateSettings settings) {
-    current() = std::move(settings);
-}
+#endif
 
 void WatchLocaleChanges(QCoreApplication& application) {
     watch(application);

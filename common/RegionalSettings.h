@@ -26,11 +26,14 @@ DateSettings DateSettingsFromLocale(const QLocale& locale);
 // else LANG, as Qt's system locale reads them for dates (its language() alone
 // follows LC_NUMERIC, so it cannot tell whether the dates have a locale).
 QLocale SystemTimeLocale();
+// The system's settings: those of SystemTimeLocale(); on Windows, those of the
+// user's default locale through GetLocaleInfoA.
+DateSettings SystemDateSettings();
 
 // The settings in force: those of the last reload (the first use reloads
 // when nothing did before).
 const DateSettings& RegionalSettings();
-// Reads the settings from SystemTimeLocale().
+// Reads the settings from the system (SystemDateSettings).
 void ReloadRegionalSettings();
 // Puts `settings` in force until the next reload.
 void SetRegionalSettings(DateSettings settings);

@@ -4,6 +4,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <algorithm>
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,22 +21,45 @@ std::string ServerListPath(const std::string& directory) {
 
 #ifdef _WIN32
 
+namespace {
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() {
+        if (valid()) CloseHandle(handle_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+} // namespace
+
 std::optional<std::string> ReadFileExclusively(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE || file == nullptr) return std::nullopt;
-    const DWORD size = SetFilePointer(file, 0, nullptr, FILE_END);
-    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
-    std::string bytes(size == INVALID_SET_FILE_POINTER ? 0 : size, '\0');
-    DWORD total = 0;
+    // Share mode 0: refused while any other handle holds the file, and no
+    // other opener gets it while it is read.
+    const FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return std::nullopt;
+    // A device or a pipe by that name is not a list (and a pipe could block).
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return std::nullopt;
+
+    // The size is taken once; a read that fails part-way ends the file there.
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::size_t total = 0;
     while (total < bytes.size()) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - total, 1 << 20));
         DWORD got = 0;
-        if (!ReadFile(file, bytes.data() + total, static_cast<DWORD>(bytes.size() - total), &got,
-                      nullptr) || got == 0)
-            break;
+        if (!ReadFile(file.get(), bytes.data() + total, want, &got, nullptr) || got == 0) break;
         total += got;
     }
-    CloseHandle(file);
     bytes.resize(total);
     return bytes;
 }

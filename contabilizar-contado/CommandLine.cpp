@@ -119,6 +119,18 @@ std::string HelpText() {
            "  1  el procedimiento no devolvi\xF3 filas: no se pudo contabilizar las facturas\n"
            "  2  error (muestra su texto)\n"
            "\n"
+#ifdef _WIN32
+           "Entorno:\n"
+           "  TALVORA_CLAVE       clave del usuario de la base de datos\n"
+           "\n"
+           "Las fechas se env\xED" "an al procedimiento en el formato de fecha corta de la\n"
+           "configuraci\xF3n regional de Windows.\n"
+           "\n"
+           "Ficheros:\n"
+           "  HKEY_LOCAL_MACHINE\\Software\\KVT\\Talvora2018\n"
+           "                      clave del registro de Windows: su valor Directorio es\n"
+           "                      el directorio de instalaci\xF3n\n"
+#else
            "Entorno:\n"
            "  TALVORA_CLAVE       clave del usuario de la base de datos\n"
            "  TALVORA_REGISTRY    archivo de registro (por omisi\xF3n,\n"
@@ -133,6 +145,7 @@ std::string HelpText() {
            "                      valor Directorio de la clave\n"
            "                      HKEY_LOCAL_MACHINE\\Software\\KVT\\Talvora2018 es el\n"
            "                      directorio de instalaci\xF3n\n"
+#endif
            "  SERVIDORES.cfg      en el directorio de instalaci\xF3n: la lista de\n"
            "                      servidores, una entrada por l\xEDnea; la primera es el\n"
            "                      servidor por omisi\xF3n\n";

@@ -9,8 +9,7 @@
 #include "config/ServerListFile.h"
 #include "contabilizar-contado/IsoDate.h"
 #include "contabilizar-contado/PasswordPrompt.h"
-
-#include <cstdlib>
+#include "contabilizar-contado/ProgramText.h"
 
 namespace cli {
 namespace {
@@ -41,9 +40,8 @@ std::string ShortDate(std::chrono::year_month_day date) {
 }
 
 std::string Password() {
-    const char* fromEnvironment = std::getenv(kPasswordVariable);
-    if (fromEnvironment != nullptr && *fromEnvironment != '\0')
-        return common::utf8ToAnsi(fromEnvironment);
+    const auto fromEnvironment = EnvironmentText(kPasswordVariable);
+    if (fromEnvironment && !fromEnvironment->empty()) return common::utf8ToAnsi(*fromEnvironment);
     const auto typed = ReadPasswordFromTerminal("Clave: ");
     if (!typed)
         throw common::Exception(std::string("Falta la clave: def\xED" "nala en la variable ") +

@@ -5,6 +5,7 @@
 #include "contabilizar-contado/CommandLine.h"
 #include "contabilizar-contado/PostingRequest.h"
 #include "contabilizar-contado/PostingRun.h"
+#include "contabilizar-contado/ProgramText.h"
 
 #include <cstdio>
 #include <exception>
@@ -26,9 +27,10 @@ void Print(std::FILE* stream, const std::string& ansiText) {
 } // namespace
 
 int main(int argc, char** argv) {
+    cli::UseUtf8Console();
     cli::Options options;
     try {
-        options = cli::ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+        options = cli::ParseArguments(cli::ProgramArguments(argc, argv));
     } catch (const cli::UsageError& error) {
         Print(stderr, error.what());
         Print(stderr, "Escriba contabilizar-contado --help para ver las opciones.");

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs what building, testing and running the program need on Debian 12.
+# Installs what building, testing and running the program need on Debian 12,
+# and the Windows cross build: mingw-w64, GoogleTest's sources to build for
+# the target, and Wine's 64-bit loader (run as /usr/lib/wine/wine64; the
+# `wine` wrapper package is not needed).
 set -euo pipefail
 
 packages=(
@@ -11,6 +14,7 @@ packages=(
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   file dpkg-dev
   help2man locales man-db lintian
+  g++-mingw-w64-x86-64-posix googletest wine64 util-linux
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the project and runs every test: the normal build and the sanitizer
-# build against the local Firebird server, under a virtual display.
+# build against the local Firebird server, under a virtual display, and the
+# Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +18,15 @@ for preset in debug sanitize; do
   echo "=== ${preset} tests ==="
   ctest --preset "$preset" -j "$jobs" --timeout 300
 done
+
+# The Windows build (mingw-w64) of the command line and the driver module; its
+# tests run under Wine, then the zip is unpacked and its program run there.
+echo "=== windows build ==="
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+echo "=== windows tests (Wine) ==="
+ctest --preset windows -j "$jobs" --timeout 300
+bash scripts/check-windows-zip.sh
 
 # The parsers of outside input, each fuzzed for a bounded time from its seed
 # corpus; new inputs go to a scratch folder, not into the repository.

@@ -13,8 +13,9 @@ namespace db {
 void* LoadDriverLibrary(const std::string& name) { return LoadLibraryA(name.c_str()); }
 
 GetDriverFunc FindDriverFunc(void* library, const std::string& name) {
-    return reinterpret_cast<GetDriverFunc>(
-        GetProcAddress(static_cast<HMODULE>(library), name.c_str()));
+    // FARPROC is a generic function pointer: cast through void (*)() without warnings.
+    return reinterpret_cast<GetDriverFunc>(reinterpret_cast<void (*)()>(
+        GetProcAddress(static_cast<HMODULE>(library), name.c_str())));
 }
 
 #else

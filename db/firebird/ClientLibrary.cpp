@@ -1,17 +1,42 @@
 #include "db/firebird/ClientLibrary.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 namespace fbdriver {
+namespace {
+
+using MasterFunc = Firebird::IMaster* (*)();
+
+#ifdef _WIN32
+using Handle = HMODULE;
+Handle Open(const std::string& name) { return LoadLibraryA(name.c_str()); }
+MasterFunc FindMaster(Handle handle) {
+    return reinterpret_cast<MasterFunc>(
+        reinterpret_cast<void (*)()>(GetProcAddress(handle, "fb_get_master_interface")));
+}
+void Close(Handle handle) { FreeLibrary(handle); }
+#else
+using Handle = void*;
+Handle Open(const std::string& name) { return dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL); }
+MasterFunc FindMaster(Handle handle) {
+    return reinterpret_cast<MasterFunc>(dlsym(handle, "fb_get_master_interface"));
+}
+void Close(Handle handle) { dlclose(handle); }
+#endif
+
+} // namespace
 
 std::shared_ptr<ClientLibrary> ClientLibrary::Load(const std::string& name) {
-    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const Handle handle = Open(name);
     if (!handle) return nullptr;
-    using MasterFunc = Firebird::IMaster* (*)();
-    auto getMaster = reinterpret_cast<MasterFunc>(dlsym(handle, "fb_get_master_interface"));
+    const MasterFunc getMaster = FindMaster(handle);
     Firebird::IMaster* master = getMaster ? getMaster() : nullptr;
     if (!master) {
-        dlclose(handle);  // not a Firebird client: safe to let go
+        Close(handle);  // not a Firebird client: safe to let go
         return nullptr;
     }
     return std::shared_ptr<ClientLibrary>(new ClientLibrary(master));

@@ -5,7 +5,13 @@
 
 #include <type_traits>
 
-extern "C" __attribute__((visibility("default"))) db::SQLResult getSQLDriverINTERBASE(
+#ifdef _WIN32
+#define DRIVER_EXPORT __declspec(dllexport)
+#else
+#define DRIVER_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" DRIVER_EXPORT db::SQLResult getSQLDriverINTERBASE(
     const char* vendorLib, const char* /*errorResourceFile*/, db::ISQLDriver** driver) {
     if (!driver) return db::DBXERR_INVALIDPARAM;
     *driver = nullptr;

@@ -99,9 +99,14 @@ TEST(CompanyConnection, StoredSettings) {
     EXPECT_EQ(connection.Name, "Talvora");
     EXPECT_EQ(connection.ConnectionName, "Talvora");
     EXPECT_EQ(connection.DriverName, "Interbase");
+#ifdef _WIN32
+    EXPECT_EQ(connection.LibraryName, "dbexpint.dll");
+    EXPECT_EQ(connection.VendorLib, "GDS32.DLL");
+#else
     EXPECT_EQ(connection.LibraryName, "libdbexpint.so");
-    EXPECT_EQ(connection.GetDriverFunc, "getSQLDriverINTERBASE");
     EXPECT_EQ(connection.VendorLib, "libfbclient.so.2");
+#endif
+    EXPECT_EQ(connection.GetDriverFunc, "getSQLDriverINTERBASE");
     EXPECT_FALSE(connection.LoginPrompt);
     EXPECT_TRUE(connection.KeepConnection);
     EXPECT_FALSE(connection.LoadParamsOnConnect);
