@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,6 +86,33 @@ TEST(Program, WithoutPasswordNorAConsoleToAskOnTheRunStops) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find("TALVORA_CLAVE"), std::string::npos) << run.err;
     }
+}
+
+std::string Hex(const std::string& bytes) {
+    std::string hex;
+    char digits[3];
+    for (const unsigned char c : bytes) {
+        std::snprintf(digits, sizeof digits, "%02X", c);
+        hex += digits;
+    }
+    return hex;
+}
+
+// Windows hands argv and getenv over in the ANSI code page; the program takes
+// both as UTF-8, as the option parser expects them.
+TEST(Program, ArgumentsAndPasswordArriveAsUtf8) {
+    const std::string company = "Compa\xF1\xED"
+                                "a"; // in the ANSI code page, 1252
+    const auto run = wintest::Run(wintest::ProgramFolder() + "\\arguments_echo.exe",
+                                  {"--cia", company, "a b"}, {{"TALVORA_CLAVE", "\x80uro"}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(wintest::Lf(run.out), Hex("--cia") + "\n" +
+                                        Hex("Compa\xC3\xB1\xC3\xAD"
+                                            "a") +
+                                        "\n" + Hex("a b") + "\n=" +
+                                        Hex("\xE2\x82\xAC"
+                                            "uro") +
+                                        "\n");
 }
 
 class DefaultServer : public ::testing::Test {
