@@ -1,5 +1,7 @@
 #include "contabilizar-contado/CommandLine.h"
 
+#include "common/AnsiText.h"
+
 #include <string_view>
 
 namespace cli {
@@ -59,7 +61,8 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         auto takeValue = [&]() -> std::string {
             if (joined) return *joined;
             if (i + 1 >= arguments.size())
-                throw UsageError("Falta el valor de la opci\xF3n " + argument + ".");
+                throw UsageError("Falta el valor de la opci\xF3n " + common::utf8ToAnsi(argument) +
+                                 ".");
             return arguments[++i];
         };
         if (Matches(argument, "--servidor", "-s", joined)) {
@@ -85,7 +88,8 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
                              " El prefijo se da con --prefijo.");
         if (!argument.starts_with("-") || argument == "-")
             throw UsageError("Sobra un argumento que no es una opci\xF3n.");
-        throw UsageError("Opci\xF3n desconocida: " + OptionName(argument) + ".");
+        // Arguments arrive in UTF-8; the messages are 8-bit.
+        throw UsageError("Opci\xF3n desconocida: " + common::utf8ToAnsi(OptionName(argument)) + ".");
     }
     if (options.help) return options;
     if (options.user.empty()) throw UsageError("Falta el usuario (--usuario).");

@@ -83,6 +83,7 @@ TEST(CommandLine, NamesNoValueInItsErrors) {
         {{"-u", "ana", "-c", "01", "--pass=Zq9SecretPw7"}, "Opci\xF3n desconocida: --pass."},
         {{"-u", "ana", "-c", "01", "--pass", "Zq9SecretPw7"}, "Opci\xF3n desconocida: --pass."},
         {{"-u", "ana", "-c", "01", "-xZq9SecretPw7"}, "Opci\xF3n desconocida: -x."},
+        {{"-u", "ana", "--compa\xC3\xB1\xC3\xAD" "a=01"}, "Opci\xF3n desconocida: --compa\xF1\xED" "a."},
         {{"-u", "ana", "-c", "01", "Zq9SecretPw7"}, "Sobra un argumento que no es una opci\xF3n."},
     };
     for (const UsageCase& c : cases) {
