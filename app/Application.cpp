@@ -6,6 +6,7 @@
 #include "app/MessageBoxes.h"
 
 #include <QCursor>
+#include <QThread>
 #include <QWidget>
 
 Application* theApplication = nullptr;
@@ -40,10 +41,18 @@ void Application::Initialize() {
     common::ReloadRegionalSettings();
     common::WatchLocaleChanges(*this);
     db::SetHourGlassHook([](bool busy) {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto show = [busy] {
+            if (busy)
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            else
+                QApplication::restoreOverrideCursor();
+        };
+        // The window's database calls run on a worker; the pointer is the
+        // user-interface thread's, which waits for them in an event loop.
+        if (QThread::currentThread() == qApp->thread())
+            show();
         else
-            QApplication::restoreOverrideCursor();
+            QMetaObject::invokeMethod(qApp, show, Qt::QueuedConnection);
     });
 }
 

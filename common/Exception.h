@@ -2,6 +2,7 @@
 // the rest of the system's strings; the window converts them when it shows them.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -25,7 +26,13 @@ public:
 
 class EDatabaseError : public Exception {
 public:
-    using Exception::Exception;
+    // `code`: the database layer's result code, 0 when none.
+    explicit EDatabaseError(std::string message, std::int32_t code = 0)
+        : Exception(std::move(message)), code_(code) {}
+    std::int32_t Code() const noexcept { return code_; }
+
+private:
+    std::int32_t code_;
 };
 
 } // namespace common

@@ -1,9 +1,26 @@
 #include "app/Application.h"
 #include "common/AnsiText.h"
+#include "common/TerminationSignals.h"
 #include "radurizarudidodizav/Usage.h"
+#include "vadezozeviziriduz/DatabaseCallLoop.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
 #include <cstdio>
+
+namespace {
+
+// A desktop logout, kill or a service manager: the window ends as by Esc,
+// a database call in progress cancelled first.
+void EndOnSignal() {
+    if (EndRunningCall())
+        return; // the window closes once the call is back
+    if (QWidget* form = theApplication != nullptr ? theApplication->MainForm() : nullptr)
+        form->close();
+    else if (theApplication != nullptr)
+        theApplication->Terminate();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (AsksForUsage(argc, argv)) {
@@ -11,9 +28,14 @@ int main(int argc, char** argv) {
         std::fwrite(usage.data(), 1, usage.size(), stdout);
         return 0;
     }
+    common::BlockTerminationSignals();
     Application application(argc, argv);
     application.Initialize();
     application.Title = "Contabilizaci\xF3n ventas contado por NIT";
     application.CreateForm<Tfcontavtascontado>(fcontavtascontado);
+    common::WatchTerminationSignals([](int) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, EndOnSignal, Qt::QueuedConnection);
+    });
     return application.Run();
 }

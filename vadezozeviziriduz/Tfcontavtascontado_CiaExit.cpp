@@ -4,6 +4,7 @@
 #include "common/QtAnsiText.h"
 #include "db/posting/CompanyLogin.h"
 #include "vadezozeviziriduz/BusyPanelGuard.h"
+#include "vadezozeviziriduz/DatabaseCallLoop.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -39,9 +40,11 @@ void Tfcontavtascontado::OpenCompanyDatabase() {
     // screen it would cover the password the user has to correct.
     BusyPanelGuard busy(*this,
                         "Conectando a la base de datos " + common::ToAnsi(Cia->text()) + " ...");
-    Talvora.Close();
-    db::WriteLogin(Talvora.Params, login);
-    Talvora.Open();
+    RunDatabaseCall(*this, Talvora, [this, &login] {
+        Talvora.Close();
+        db::WriteLogin(Talvora.Params, login);
+        Talvora.Open();
+    });
 }
 
 bool Tfcontavtascontado::ConnectionMatchesFields() const {

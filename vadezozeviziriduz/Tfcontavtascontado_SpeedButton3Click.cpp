@@ -7,6 +7,7 @@
 #include "db/posting/PostingStatement.h"
 #include "app/Application.h"
 #include "vadezozeviziriduz/BusyPanelGuard.h"
+#include "vadezozeviziriduz/DatabaseCallLoop.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -34,9 +35,11 @@ void Tfcontavtascontado::SpeedButton3Click() {
     const std::string statement =
         db::PostingStatement(ShortDateText(EFecIni->date()), ShortDateText(EFecFin->date()),
                              common::ToAnsi(Pref->text()));
-    CRepArticulos.Close();
-    CRepArticulos.SetCommandText(statement);
-    CRepArticulos.Open();
+    RunDatabaseCall(*this, Talvora, [this, &statement] {
+        CRepArticulos.Close();
+        CRepArticulos.SetCommandText(statement);
+        CRepArticulos.Open();
+    });
     HideBusyPanel();
     RepaintSynchronously();
     if (CRepArticulos.IsEmpty())

@@ -6,7 +6,8 @@
 namespace db {
 
 bool IsLostConnection(SQLResult code) {
-    static constexpr std::array<SQLResult, 8> lost = {
+    static constexpr std::array<SQLResult, 9> lost = {
+        DBXERR_COMMITUNKNOWN,
         335544528, // isc_shutdown: database shutdown
         335544648, // isc_conn_lost
         335544721, // isc_network_error

@@ -6,7 +6,8 @@
 
 namespace db {
 
-// Firebird's codes for a broken network link or a shut-down attachment.
+// Firebird's codes for a broken network link or a shut-down attachment, and
+// the driver's for a link lost during the commit.
 bool IsLostConnection(SQLResult code);
 
 } // namespace db

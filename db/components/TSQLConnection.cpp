@@ -88,10 +88,10 @@ void TSQLConnection::DoConnect() {
             throw common::EDatabaseError("Unable to Load " + VendorLib);
         driver_ = driver;
 
-        if (const SQLResult code = driver_->getSQLConnection(&connection_); code != SQL_SUCCESS) {
-            connection_ = nullptr;
+        ISQLConnection* connection = nullptr;
+        if (const SQLResult code = driver_->getSQLConnection(&connection); code != SQL_SUCCESS)
             RaiseError(code, nullptr);
-        }
+        SetConnectionObject(connection);
 
         // No login dialog: the values come from Params alone.
         const std::string database = Trim(Params.Values("Database"));
@@ -183,10 +183,10 @@ void TSQLConnection::DoDisconnect() {
         metaData_->release();
         metaData_ = nullptr;
     }
-    if (connection_) {
-        connection_->disconnect();
-        connection_->release();
-        connection_ = nullptr;
+    if (ISQLConnection* connection = connection_) {
+        connection->disconnect();
+        SetConnectionObject(nullptr);
+        connection->release();
     }
     libraryHandle_ = nullptr;
     getDriver_ = nullptr;
@@ -200,10 +200,22 @@ void TSQLConnection::ReleaseClientObjects() {
         metaData_->release();
         metaData_ = nullptr;
     }
-    if (connection_) {
-        connection_->release();
-        connection_ = nullptr;
+    if (ISQLConnection* connection = connection_) {
+        SetConnectionObject(nullptr);
+        connection->release();
     }
+}
+
+void TSQLConnection::SetConnectionObject(ISQLConnection* connection) {
+    std::lock_guard lock(cancelMutex_);
+    connection_ = connection;
+}
+
+bool TSQLConnection::Cancel(TCancelKind kind) {
+    std::lock_guard lock(cancelMutex_);
+    if (!connection_) return false;
+    connection_->cancel(kind);
+    return true;
 }
 
 void TSQLConnection::RegisterDataSet(TSQLQuery* dataSet) {
@@ -220,7 +232,7 @@ void TSQLConnection::RaiseError(SQLResult code, ISQLErrorSource* source) {
     // A dead attachment would fail every later statement: close it (and the
     // datasets on it) once its text is taken, so the next open connects again.
     if (state_ == csStateOpen && IsLostConnection(code)) Close();
-    throw common::EDatabaseError(lastErrorText_);
+    throw common::EDatabaseError(lastErrorText_, code);
 }
 
 void ConfigureCompanyConnection(TSQLConnection& connection) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ public:
     const std::string& LastErrorText() const { return lastErrorText_; }
     std::int32_t MaxStmtsPerConn() const { return maxStmtsPerConn_; }
 
+    // From another thread while this thread-unsafe object is in a call on its
+    // own thread: makes that call return (see ISQLConnection::cancel). False
+    // when there is no connection object to ask.
+    bool Cancel(TCancelKind kind);
+
     // For the datasets that run on this connection.
     ISQLConnection* ConnectionObject() const { return connection_; }
     void RegisterDataSet(TSQLQuery* dataSet);
@@ -69,6 +75,7 @@ private:
     void HandOverOptions();
     void ReadMetaData(const std::string& userName);
     void ReleaseClientObjects();
+    void SetConnectionObject(ISQLConnection* connection);
 
     TConnectionState state_ = csStateClosed;
     std::string lastErrorText_;
@@ -76,7 +83,8 @@ private:
     void* libraryHandle_ = nullptr;
     db::GetDriverFunc getDriver_ = nullptr;
     ISQLDriver* driver_ = nullptr;
-    ISQLConnection* connection_ = nullptr;
+    ISQLConnection* connection_ = nullptr;  // changed under cancelMutex_
+    std::mutex cancelMutex_;
     ISQLMetaData* metaData_ = nullptr;
     std::vector<TSQLQuery*> dataSets_;
 };

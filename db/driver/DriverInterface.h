@@ -25,6 +25,9 @@ inline constexpr SQLResult DBXERR_INVALIDPARAM = 9;
 inline constexpr SQLResult DBXERR_EOF = 10;  // next(): no further row
 inline constexpr SQLResult DBXERR_CONNECTIONFAILED = 21;
 inline constexpr SQLResult DBXERR_DRIVERINITFAILED = 22;
+// The link was lost after the commit had been asked for: whether the work was
+// committed is unknown (the message is the client library's).
+inline constexpr SQLResult DBXERR_COMMITUNKNOWN = 26;
 inline constexpr SQLResult DBXERR_SQLERROR = 65;
 // Codes above 100 are the vendor's own error codes (for Firebird: the GDS code).
 
@@ -45,6 +48,12 @@ enum TSQLMetaDataOption : std::int32_t {
     eMetaObjectQuoteChar,
     eMetaSupportsTransaction,
     eMetaSupportsTransactions,
+};
+
+// How a running call is cancelled (see ISQLConnection::cancel).
+enum TCancelKind : std::int32_t {
+    eCancelRaise,  // the server stops the statement, which fails; the link stays
+    eCancelAbort,  // the client side of the link is closed: the connection is lost
 };
 
 enum TTransIsolationLevel : std::int32_t {
@@ -151,6 +160,10 @@ public:
     virtual SQLResult SetOption(TSQLConnectionOption option, std::intptr_t value) = 0;
     virtual SQLResult GetOption(TSQLConnectionOption option, void* value, std::int32_t maxLength,
                                 std::int32_t* length) = 0;
+    // The one call that may come from another thread while a call of this
+    // connection (or of its commands and cursors) runs: it makes that call
+    // return. A connect in progress is given up, whatever the kind.
+    virtual SQLResult cancel(TCancelKind kind) = 0;
 
 protected:
     ~ISQLConnection() = default;

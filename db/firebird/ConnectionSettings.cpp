@@ -25,6 +25,7 @@ ParameterBlock AttachmentBlock(const ClientLibrary& client, ThrowStatusWrapper* 
     if (kClientTextIsUtf8) dpb->insertTag(status, isc_dpb_utf8_filename);
     if (!settings.serverCharSet.empty())
         dpb->insertString(status, isc_dpb_lc_ctype, settings.serverCharSet.c_str());
+    dpb->insertInt(status, isc_dpb_connect_timeout, kConnectTimeoutSeconds);
     const unsigned char* buffer = dpb->getBuffer(status);
     return ParameterBlock(buffer, buffer + dpb->getBufferLength(status));
 }

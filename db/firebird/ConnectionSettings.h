@@ -9,6 +9,9 @@
 
 namespace fbdriver {
 
+// Every attachment gives up when the server has not answered within this.
+inline constexpr int kConnectTimeoutSeconds = 20;
+
 struct ConnectionSettings {
     std::string roleName;
     std::string serverCharSet;  // empty: no lc_ctype, the server's default
@@ -22,8 +25,9 @@ struct ConnectionSettings {
 
 using ParameterBlock = std::vector<unsigned char>;
 
-// The attachment's DPB: user, password, role and character set when given;
-// the caller's 8-bit texts converted as the client takes them (ClientText).
+// The attachment's DPB: user, password, role and character set when given,
+// and the connect time-out; the caller's 8-bit texts converted as the client
+// takes them (ClientText).
 // Throws FbException.
 ParameterBlock AttachmentBlock(const ClientLibrary& client, Firebird::ThrowStatusWrapper* status,
                                const ConnectionSettings& settings, const char* userName,

@@ -24,19 +24,48 @@ FbConnection::FbConnection(std::shared_ptr<ClientLibrary> client)
 SQLResult FbConnection::connect(const char* database, const char* userName, const char* password) {
     if (!database) return error_.Fail(DBXERR_INVALIDPARAM, "no database name");
     if (session_->attachment()) return error_.Fail(DBXERR_INVALIDHNDL, "already connected");
+    ParameterBlock dpb;
     try {
-        const ParameterBlock dpb =
-            AttachmentBlock(*client_, status_.get(), session_->settings, userName, password);
-        const std::string name = ClientText(database);  // as the DPB's texts
-        const Utf8SystemNames utf8Names;
-        session_->Attach(client_->provider()->attachDatabase(
-            status_.get(), name.c_str(), static_cast<unsigned>(dpb.size()), dpb.data()));
-        return SQL_SUCCESS;
+        dpb = AttachmentBlock(*client_, status_.get(), session_->settings, userName, password);
     } catch (const FbException& error) {
         const SQLResult code = error_.Fail(*client_, error);
         error_.ConvertMessage(TextFromClient);
         return code;
     }
+    auto attempt = std::make_shared<AttachAttempt>(client_, ClientText(database), std::move(dpb));
+    {
+        std::lock_guard lock(attemptMutex_);
+        attempt_ = attempt;
+    }
+    AttachAttempt::Result result = attempt->Wait();
+    {
+        std::lock_guard lock(attemptMutex_);
+        attempt_.reset();
+    }
+    if (!result.att) return error_.Fail(result.code, TextFromClient(std::move(result.message)));
+    session_->Attach(result.att);
+    return SQL_SUCCESS;
+}
+
+SQLResult FbConnection::cancel(TCancelKind kind) {
+    if (kind != eCancelRaise && kind != eCancelAbort)
+        return error_.Fail(DBXERR_INVALIDPARAM, "unknown cancel kind");
+    {
+        std::lock_guard lock(attemptMutex_);
+        if (attempt_) {
+            attempt_->GiveUp();
+            return SQL_SUCCESS;
+        }
+    }
+    // Its own status: the running call uses status_.
+    CheckStatusWrapper status(client_->master()->getStatus());
+    const bool attached =
+        session_->Cancel(&status, kind == eCancelRaise ? fb_cancel_raise : fb_cancel_abort);
+    const bool failed = status.getState() & IStatus::STATE_ERRORS;
+    // Nothing to tell the caller through error_: the running call owns it.
+    status.dispose();
+    if (!attached) return DBXERR_INVALIDHNDL;
+    return failed ? DBXERR_SQLERROR : SQL_SUCCESS;
 }
 
 SQLResult FbConnection::disconnect() {

@@ -7,11 +7,13 @@
 #pragma once
 
 #include "db/driver/DriverInterface.h"
+#include "db/firebird/AttachAttempt.h"
 #include "db/firebird/ErrorState.h"
 #include "db/firebird/Session.h"
 #include "db/firebird/Status.h"
 
 #include <memory>
+#include <mutex>
 
 namespace fbdriver {
 
@@ -22,6 +24,7 @@ public:
     db::SQLResult connect(const char* database, const char* userName,
                           const char* password) override;
     db::SQLResult disconnect() override;
+    db::SQLResult cancel(db::TCancelKind kind) override;
     db::SQLResult getSQLCommand(db::ISQLCommand** command) override;
     db::SQLResult getSQLMetaData(db::ISQLMetaData** metaData) override;
     db::SQLResult SetOption(db::TSQLConnectionOption option, std::intptr_t value) override;
@@ -38,6 +41,8 @@ private:
     std::shared_ptr<Session> session_;
     Status status_;
     ErrorState error_;
+    std::mutex attemptMutex_;
+    std::shared_ptr<AttachAttempt> attempt_;  // while a connect waits for its attach
 };
 
 } // namespace fbdriver

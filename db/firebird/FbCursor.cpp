@@ -1,5 +1,7 @@
 #include "db/firebird/FbCursor.h"
 
+#include "db/components/LostConnection.h"
+
 #include "db/firebird/BlobReader.h"
 
 #include <algorithm>
@@ -92,6 +94,7 @@ void FbCursor::Abandon() {
 
 SQLResult FbCursor::next() {
     if (endCode_ != SQL_SUCCESS) return endCode_;
+    bool commitAsked = false;
     try {
         if (rs_->fetchNext(status_.get(), buffer_.data()) == IStatus::RESULT_OK) {
             onRow_ = true;
@@ -101,10 +104,13 @@ SQLResult FbCursor::next() {
         onRow_ = false;
         rs_->close(status_.get());  // releases the interface
         rs_ = nullptr;
+        commitAsked = true;
         transaction_->Commit(status_.get());
         return endCode_ = DBXERR_EOF;
     } catch (const FbException& error) {
         endCode_ = error_.Fail(statement_->session()->client(), error);
+        // The request may have reached the server and its answer got lost.
+        if (commitAsked && db::IsLostConnection(endCode_)) endCode_ = DBXERR_COMMITUNKNOWN;
         Abandon();
         return endCode_;
     }

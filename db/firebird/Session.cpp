@@ -19,6 +19,26 @@ Session::~Session() {
     throwing.dispose();
 }
 
+void Session::Attach(IAttachment* att) {
+    att_ = att;
+    std::lock_guard lock(cancelMutex_);
+    att->addRef();
+    cancelTarget_ = att;
+}
+
+bool Session::Cancel(CheckStatusWrapper* status, int kind) {
+    std::lock_guard lock(cancelMutex_);
+    if (!cancelTarget_) return false;
+    cancelTarget_->cancelOperation(status, kind);
+    return true;
+}
+
+void Session::ForgetCancelTarget() {
+    std::lock_guard lock(cancelMutex_);
+    if (cancelTarget_) cancelTarget_->release();
+    cancelTarget_ = nullptr;
+}
+
 void Session::Detach(ThrowStatusWrapper* status) {
     for (DetachStage stage :
          {DetachStage::Cursor, DetachStage::Transaction, DetachStage::Statement}) {
@@ -40,8 +60,10 @@ void Session::Detach(ThrowStatusWrapper* status) {
     } catch (const FbException&) {
         if (retained) retained->release();
         att->release();
+        ForgetCancelTarget();
         throw;
     }
+    ForgetCancelTarget();
 }
 
 ITransaction* Session::TakeRetained() {

@@ -5,8 +5,9 @@
 #include "db/firebird/ClientLibrary.h"
 #include "db/firebird/ConnectionSettings.h"
 
-#include <memory>
 #include <map>
+#include <memory>
+#include <mutex>
 
 namespace fbdriver {
 
@@ -34,7 +35,7 @@ public:
     ConnectionSettings settings;
 
     Firebird::IAttachment* attachment() const { return att_; }
-    void Attach(Firebird::IAttachment* att) { att_ = att; }
+    void Attach(Firebird::IAttachment* att);
     // Ends every registered user in stage order and a retained transaction,
     // then detaches. The session is detached afterwards even when this throws.
     void Detach(Firebird::ThrowStatusWrapper* status);
@@ -42,6 +43,10 @@ public:
     // A transaction kept open by commit retaining, for the next statement.
     Firebird::ITransaction* TakeRetained();
     void KeepRetained(Firebird::ITransaction* tra);
+
+    // From any thread, while another uses the session: cancelOperation on the
+    // attachment, also while it detaches. False when there is none.
+    bool Cancel(Firebird::CheckStatusWrapper* status, int kind);
 
     void Register(AttachmentUser* user, DetachStage stage) { users_[user] = stage; }
     void Unregister(AttachmentUser* user) { users_.erase(user); }
@@ -51,6 +56,10 @@ private:
     Firebird::IAttachment* att_ = nullptr;
     Firebird::ITransaction* retained_ = nullptr;
     std::map<AttachmentUser*, DetachStage> users_;
+    // A reference of its own, so a cancel never meets a freed attachment.
+    std::mutex cancelMutex_;
+    Firebird::IAttachment* cancelTarget_ = nullptr;
+    void ForgetCancelTarget();
 };
 
 } // namespace fbdriver

@@ -178,6 +178,10 @@ public:
         Record(name_ + ".disconnect");
         return SQL_SUCCESS;
     }
+    SQLResult cancel(TCancelKind kind) override {
+        Record(name_ + ".cancel(" + std::to_string(kind) + ")");
+        return SQL_SUCCESS;
+    }
     SQLResult getSQLCommand(ISQLCommand** command) override {
         Record(name_ + ".getSQLCommand");
         const SQLResult code = Answer(*this, "getSQLCommand");

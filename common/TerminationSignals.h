@@ -1,0 +1,19 @@
+// SIGTERM, SIGINT and SIGHUP belong to the program, not to the Firebird
+// client library, which installs handlers of its own when it loads (and then
+// ignores SIGTERM). They are blocked in every thread and taken by one thread
+// that waits for them, so whoever installs a handler later never sees them.
+#pragma once
+
+#include <functional>
+
+namespace common {
+
+// First thing in main(), before any thread starts: the threads started
+// afterwards inherit the block.
+void BlockTerminationSignals();
+
+// Starts the thread that takes them: `arrived` runs on it, once per signal,
+// with the signal's number.
+void WatchTerminationSignals(std::function<void(int signal)> arrived);
+
+} // namespace common
