@@ -2,6 +2,7 @@
 
 #include "common/AnsiText.h"
 
+#include <charconv>
 #include <string_view>
 
 namespace cli {
@@ -47,6 +48,18 @@ std::string OptionName(std::string_view argument) {
 const char* const kPasswordSource = "la clave se toma de la variable TALVORA_CLAVE o se pide en "
                                     "la terminal.";
 
+// A whole number of seconds from 1 up, digits only. The value is not
+// repeated, as no value is.
+int LimitSeconds(const std::string& text) {
+    int seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (text.empty() || text.front() == '-' || error != std::errc() ||
+        end != text.data() + text.size() || seconds < 1)
+        throw UsageError("El l\xEDmite (--limite) debe ser un n\xFAmero entero de segundos, de 1 "
+                         "en adelante.");
+    return seconds;
+}
+
 } // namespace
 
 Options ParseArguments(const std::vector<std::string>& arguments) {
@@ -67,6 +80,10 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         };
         if (Matches(argument, "--servidor", "-s", joined)) {
             options.server = takeValue();
+            continue;
+        }
+        if (Matches(argument, "--limite", "", joined)) {
+            options.limitSeconds = LimitSeconds(takeValue());
             continue;
         }
         bool known = false;
@@ -113,6 +130,9 @@ std::string HelpText() {
            "      --desde AAAA-MM-DD   fecha inicial (por omisi\xF3n, hoy)\n"
            "      --hasta AAAA-MM-DD   fecha final (por omisi\xF3n, hoy)\n"
            "      --prefijo PREFIJO    prefijo de las facturas (por omisi\xF3n, vac\xEDo)\n"
+           "      --limite SEGUNDOS    tiempo m\xE1ximo de toda la ejecuci\xF3n (conexi\xF3n y\n"
+           "                           contabilizaci\xF3n); pasado, se cancela y no se\n"
+           "                           contabiliza nada (sale con 2)\n"
            "  -h, --help, --ayuda      muestra esta ayuda\n"
            "\n"
            "La clave se toma de la variable de entorno TALVORA_CLAVE; si no est\xE1,\n"
@@ -121,7 +141,13 @@ std::string HelpText() {
            "C\xF3" "digos de salida:\n"
            "  0  el procedimiento devolvi\xF3 filas: se contabiliz\xF3 (muestra cu\xE1ntas)\n"
            "  1  el procedimiento no devolvi\xF3 filas: no se pudo contabilizar las facturas\n"
-           "  2  error (muestra su texto)\n"
+           "  2  error (muestra su texto), o se pas\xF3 el l\xEDmite de --limite\n"
+           "  130  interrumpido con SIGINT (Ctrl+C): se cancela lo que estaba en curso\n"
+           "  143  interrumpido con SIGTERM o SIGHUP: igual\n"
+           "\n"
+           "Una conexi\xF3n que el servidor no contesta se abandona a los 20 segundos.\n"
+           "Si la conexi\xF3n se pierde despu\xE9s de pedir la confirmaci\xF3n, el programa\n"
+           "no sabe si se contabiliz\xF3: compru\xE9" "belo antes de repetir.\n"
            "\n"
 #ifdef _WIN32
            "Entorno:\n"
@@ -152,7 +178,11 @@ std::string HelpText() {
 #endif
            "  SERVIDORES.cfg      en el directorio de instalaci\xF3n: la lista de\n"
            "                      servidores, una entrada por l\xEDnea; la primera es el\n"
-           "                      servidor por omisi\xF3n\n";
+           "                      servidor por omisi\xF3n\n"
+           "\n"
+           "Ejemplos:\n"
+           "  Una tarea nocturna (cron) que nunca se queda esperando:\n"
+           "  TALVORA_CLAVE=... contabilizar-contado -u contador -c 01 -p FV --limite 600\n";
 }
 
 } // namespace cli

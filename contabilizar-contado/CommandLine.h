@@ -16,6 +16,7 @@ struct Options {
     std::string startDate;  // YYYY-MM-DD; empty: today
     std::string endDate;    // YYYY-MM-DD; empty: today
     std::string prefix;
+    std::optional<int> limitSeconds;  // --limite: the whole run's bound
     bool help = false;
 };
 

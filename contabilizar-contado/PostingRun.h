@@ -2,7 +2,12 @@
 // connection, then the statement on the client dataset's result path.
 #pragma once
 
+#include "common/Exception.h"
+
+#include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace cli {
@@ -18,8 +23,31 @@ struct PostingRequest {
     std::string prefix;
 };
 
+// What may end a run early: the time limit, or a termination signal whose
+// number the signal's thread stores.
+struct RunBounds {
+    std::optional<std::chrono::seconds> limit;
+    const std::atomic<int>* signal = nullptr;
+};
+
+// The run was cancelled: by a signal (its number), or past the time limit
+// (signal 0). The message is the database layer's text of how the call ended.
+class RunStopped : public common::Exception {
+public:
+    RunStopped(int signal, std::string message, bool commitUnknown)
+        : Exception(std::move(message)), signal_(signal), commitUnknown_(commitUnknown) {}
+    int Signal() const { return signal_; }
+    // The link was lost after the commit was asked for.
+    bool CommitUnknown() const { return commitUnknown_; }
+
+private:
+    int signal_;
+    bool commitUnknown_;
+};
+
 // The number of rows the posting procedure returned. Errors leave as
-// common::Exception with the database layer's composed text.
-std::size_t RunPosting(const PostingRequest& request);
+// common::Exception with the database layer's composed text; a cancelled run
+// as RunStopped.
+std::size_t RunPosting(const PostingRequest& request, const RunBounds& bounds = {});
 
 } // namespace cli

@@ -1,12 +1,17 @@
 // contabilizar-contado: the posting run of the window, from the command line.
-// Exit codes: 0 rows returned (posted), 1 no row, 2 any error.
+// Exit codes: 0 rows returned (posted), 1 no row, 2 any error or the time
+// limit passed, 128 + the signal's number when a signal ended the run.
 #include "common/AnsiText.h"
 #include "common/Exception.h"
+#include "common/TerminationSignals.h"
 #include "contabilizar-contado/CommandLine.h"
 #include "contabilizar-contado/PostingRequest.h"
 #include "contabilizar-contado/PostingRun.h"
 #include "contabilizar-contado/ProgramText.h"
+#include "db/driver/DriverInterface.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -15,6 +20,14 @@
 namespace {
 
 enum ExitCode { kPosted = 0, kNothingPosted = 1, kFailed = 2, kHelpShown = 0 };
+
+const char* const kNothingWasPosted = "No se contabiliz\xF3 nada.";
+const char* const kOutcomeUnknown =
+    "Se perdi\xF3 la conexi\xF3n despu\xE9s de pedir la confirmaci\xF3n: la contabilizaci\xF3n "
+    "puede haberse hecho o no. Compru\xE9" "belo antes de repetirla.";
+
+// Set by the signals' thread; the run watches it.
+std::atomic<int> gSignal{0};
 
 // The system's texts are 8-bit; the terminal reads UTF-8.
 void Print(std::FILE* stream, const std::string& ansiText) {
@@ -43,13 +56,46 @@ int main(int argc, char** argv) {
     }
 
     try {
-        const std::size_t rows = cli::RunPosting(cli::BuildRequest(options));
+        const cli::PostingRequest request = cli::BuildRequest(options);
+        // From here on a signal cancels the run instead of killing it
+        // (before, the password prompt's own handlers restore the terminal).
+        common::BlockTerminationSignals();
+        common::WatchTerminationSignals([](int signal) {
+            int none = 0;
+            gSignal.compare_exchange_strong(none, signal);
+        });
+        cli::RunBounds bounds;
+        if (options.limitSeconds) bounds.limit = std::chrono::seconds(*options.limitSeconds);
+        bounds.signal = &gSignal;
+        const std::size_t rows = cli::RunPosting(request, bounds);
         if (rows == 0) {
             Print(stdout, "No se pudo contabilizar las facturas.");
             return kNothingPosted;
         }
         Print(stdout, "Facturas contabilizadas: " + std::to_string(rows) + ".");
         return kPosted;
+    } catch (const cli::RunStopped& stopped) {
+        Print(stderr, stopped.Message());
+        if (stopped.Signal() == 0)
+            Print(stderr, "Se pas\xF3 el l\xEDmite de " + std::to_string(*options.limitSeconds) +
+                              " segundos (--limite): se cancel\xF3 la ejecuci\xF3n.");
+        else
+            Print(stderr, std::string("Ejecuci\xF3n interrumpida (") +
+                              (stopped.Signal() == SIGINT    ? "SIGINT"
+                               : stopped.Signal() == SIGHUP ? "SIGHUP"
+                                                            : "SIGTERM") +
+                              "): se cancel\xF3 lo que estaba en curso.");
+        Print(stderr, stopped.CommitUnknown() ? kOutcomeUnknown : kNothingWasPosted);
+        // SIGHUP ends the run as SIGTERM does.
+        return stopped.Signal() == 0        ? kFailed
+               : stopped.Signal() == SIGINT ? 128 + SIGINT
+                                            : 128 + SIGTERM;
+    } catch (const common::EDatabaseError& error) {
+        Print(stderr, error.Message());
+        // The posting runs in one transaction: it failed, so it was rolled
+        // back, unless the link went during the commit.
+        Print(stderr, error.Code() == db::DBXERR_COMMITUNKNOWN ? kOutcomeUnknown
+                                                                : kNothingWasPosted);
     } catch (const common::Exception& error) {
         Print(stderr, error.Message());
     } catch (const std::exception& error) {
