@@ -65,6 +65,22 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
     }
 }
 
+TEST(CommandLine, TakesATimeLimitOfWholeSecondsFromOne) {
+    EXPECT_FALSE(ParseArguments({"-u", "ana", "-c", "01"}).limitSeconds.has_value());
+    EXPECT_EQ(ParseArguments({"-u", "ana", "-c", "01", "--limite", "600"}).limitSeconds, 600);
+    EXPECT_EQ(ParseArguments({"-u", "ana", "-c", "01", "--limite=1"}).limitSeconds, 1);
+    for (const char* wrong : {"0", "-5", "1.5", "10s", "", " 7", "+3", "99999999999"}) {
+        try {
+            ParseArguments({"-u", "ana", "-c", "01", "--limite", wrong});
+            ADD_FAILURE() << "accepted: '" << wrong << "'";
+        } catch (const cli::UsageError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "El l\xEDmite (--limite) debe ser un n\xFAmero entero de segundos, de 1 en "
+                      "adelante.");
+        }
+    }
+}
+
 struct UsageCase {
     std::vector<std::string> arguments;
     const char* message;  // 8-bit, the whole text

@@ -7,9 +7,11 @@
 #include "tests/support/FixtureCompany.h"
 #include "tests/support/RecordingProcedure.h"
 #include "tests/support/TempFolder.h"
+#include "tests/vadezozeviziriduz/TcpRelay.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -274,6 +276,75 @@ TEST(CliServer, AsksForThePasswordOnTheTerminalWithoutEcho) {
     EXPECT_EQ(r.out.find('*'), std::string::npos) << "no mask either: " << r.out;
 }
 
+// Bounds are behaviours, not speeds: each ceiling is generous.
+using Clock = std::chrono::steady_clock;
+constexpr auto kCancelCeiling = std::chrono::seconds(20);
+
+TEST(CliServer, PastTheTimeLimitTheRunIsCancelledAndNothingIsPosted) {
+    TALVORA_REQUIRE_FIREBIRD();
+    Company company(Engine::Server);
+    company.SlowDownPosting(120);
+    auto arguments = company.Arguments("FV", 3);
+    arguments.insert(arguments.end(), {"--limite", "2"});
+    const auto started = Clock::now();
+    const Result r = testprocess::Run(arguments, company.WithPassword(company.user.Password()),
+                                      std::chrono::seconds(90));
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(2) + kCancelCeiling) << Describe(r);
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_NE(r.err.find("Se pasó el límite de 2 segundos (--limite): se canceló la ejecución."),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("No se contabilizó nada."), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(company.Count("facturas", "contabilizada = 'S'"), "0");
+    EXPECT_EQ(company.Count("comprobantes"), "0");
+}
+
+TEST(CliServer, ASignalCancelsTheRunningPostingAndEndsWithItsCode) {
+    TALVORA_REQUIRE_FIREBIRD();
+    Company company(Engine::Server);
+    company.SlowDownPosting(120);
+    struct Case {
+        int signal;
+        int exitCode;
+        const char* name;
+    };
+    for (const Case c : {Case{SIGINT, 130, "SIGINT"}, Case{SIGTERM, 143, "SIGTERM"},
+                         Case{SIGHUP, 143, "SIGHUP"}}) {
+        testprocess::Background run(company.Arguments("FV", 3),
+                                    company.WithPassword(company.user.Password()));
+        ASSERT_TRUE(company.WaitForRunningPosting(std::chrono::seconds(30))) << run.Output();
+        kill(run.Pid(), c.signal);
+        const auto exitCode = run.Wait(kCancelCeiling);
+        ASSERT_TRUE(exitCode.has_value()) << c.name << " did not end it\n" << run.Output();
+        EXPECT_EQ(*exitCode, c.exitCode) << c.name << "\n" << run.Output();
+        EXPECT_NE(run.Output().find(std::string("Ejecución interrumpida (") + c.name + ")"),
+                  std::string::npos)
+            << run.Output();
+        EXPECT_NE(run.Output().find("No se contabilizó nada."), std::string::npos) << run.Output();
+        EXPECT_EQ(company.Count("facturas", "contabilizada = 'S'"), "0");
+    }
+    EXPECT_EQ(company.Count("comprobantes"), "0");
+}
+
+TEST(CliStandalone, AServerThatNeverAnswersIsGivenUpAtTheConnectTimeout) {
+    TcpRelay silent("127.0.0.1", 1); // frozen from the start: never forwards
+    silent.Freeze();
+    silent.Start();
+    Environment environment = BaseEnvironment();
+    environment["TALVORA_CLAVE"] = "x";
+    const auto started = Clock::now();
+    const Result r = testprocess::Run({Program(), "-s", "127.0.0.1/" + std::to_string(silent.Port()) +
+                                                            ":/srv/talvora",
+                                       "-u", "ana", "-c", "01"},
+                                      environment, std::chrono::seconds(90));
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(20 + 15)) << Describe(r);
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_NE(r.err.find("connect time-out: the server did not answer within 20 seconds"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST(CliStandalone, WithoutPasswordOrTerminalExitsTwo) {
     const Result r = testprocess::Run({Program(), "-s", "localhost:/x", "-u", "ana", "-c", "01"}, BaseEnvironment());
     EXPECT_EQ(r.exitCode, 2) << Describe(r);
@@ -373,6 +444,8 @@ TEST(CliStandalone, UsageErrorsAndHelp) {
     };
     const Case cases[] = {
         {{"-u", "ana"}, "Falta la compañía (--cia)."},
+        {{"-s", "x", "-u", "ana", "-c", "01", "--limite", "0"},
+         "El límite (--limite) debe ser un número entero de segundos, de 1 en adelante."},
         {{"-u", "ana", "-c", "01", "--clave", "s3creta"}, "La clave no se da en la línea de órdenes"},
         {{"-s", "x", "-u", "ana", "-c", "01", "--desde", "2024-02-30"},
          "La fecha '2024-02-30' no es válida: escríbala como AAAA-MM-DD."},

@@ -5,6 +5,9 @@
 
 #include "tests/support/FirebirdTestSupport.h"
 
+#include <chrono>
+#include <thread>
+
 namespace testsupport {
 
 struct FixtureCompany {
@@ -16,6 +19,28 @@ struct FixtureCompany {
 
     ThrowawayDatabase db;
     TestUser user;
+
+    // The posting keeps the server busy this long after its inserts (0: not at all).
+    void SlowDownPosting(int seconds) const {
+        ExecuteSql(db.ConnectionString(),
+                   {"update configuracion set valor = '" + std::to_string(seconds) +
+                    "' where clave = 'DEMORA_CONTABILIZACION'"});
+    }
+    // True once a posting statement runs on the server, false when none did
+    // within `timeout`.
+    bool WaitForRunningPosting(std::chrono::seconds timeout) const {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            const Rows running = QueryRows(
+                db.ConnectionString(),
+                "select count(*) from mon$statements where mon$state = 1 "
+                "and mon$sql_text containing 'contado_tarsil_nit'");
+            if (running.at(0).at(0) != "0")
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return false;
+    }
 };
 
 } // namespace testsupport

@@ -78,11 +78,28 @@ void TcpRelay::Start() {
     thread_ = std::thread([this, listener, wakeUp = wakeUp_[0]] { Run(listener, wakeUp); });
 }
 
+void TcpRelay::Tell(char command) {
+    (void)!write(wakeUp_[1], &command, 1);
+}
+
+void TcpRelay::Freeze() {
+    if (thread_.joinable())
+        Tell('f');
+    else
+        frozenAtStart_ = true;
+}
+
+void TcpRelay::Thaw() {
+    if (thread_.joinable())
+        Tell('t');
+    else
+        frozenAtStart_ = false;
+}
+
 void TcpRelay::Stop() {
     if (!thread_.joinable())
         return;
-    const char stop = 's';
-    (void)!write(wakeUp_[1], &stop, 1);
+    Tell('s');
     thread_.join();
     close(wakeUp_[0]);
     close(wakeUp_[1]);
@@ -94,16 +111,31 @@ void TcpRelay::Run(int listener, int wakeUp) {
         int server;
     };
     std::vector<Link> links;
+    std::vector<int> unanswered; // accepted while frozen
+    bool frozen = frozenAtStart_;
     for (;;) {
         std::vector<pollfd> fds{{wakeUp, POLLIN, 0}, {listener, POLLIN, 0}};
+        // Frozen, nothing is read: the bytes wait in the sockets' buffers.
         for (const Link& link : links) {
-            fds.push_back({link.client, POLLIN, 0});
-            fds.push_back({link.server, POLLIN, 0});
+            fds.push_back({link.client, static_cast<short>(frozen ? 0 : POLLIN), 0});
+            fds.push_back({link.server, static_cast<short>(frozen ? 0 : POLLIN), 0});
         }
         if (poll(fds.data(), fds.size(), -1) < 0)
             continue;
-        if (fds[0].revents)
-            break;
+        if (fds[0].revents) {
+            char command = 's';
+            (void)!read(wakeUp, &command, 1);
+            if (command == 's')
+                break;
+            frozen = command == 'f';
+            continue;
+        }
+        if (frozen && (fds[1].revents & POLLIN)) {
+            const int client = accept(listener, nullptr, nullptr);
+            if (client >= 0)
+                unanswered.push_back(client);
+            continue;
+        }
         std::vector<Link> open;
         for (std::size_t i = 0; i < links.size(); ++i) {
             const Link& link = links[i];
@@ -132,6 +164,10 @@ void TcpRelay::Run(int listener, int wakeUp) {
         links = std::move(open);
     }
     // Cut every connection at once, as a server that went away.
+    for (const int client : unanswered) {
+        shutdown(client, SHUT_RDWR);
+        close(client);
+    }
     for (const Link& link : links) {
         shutdown(link.client, SHUT_RDWR);
         close(link.client);

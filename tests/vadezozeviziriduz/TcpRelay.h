@@ -1,6 +1,8 @@
 // A TCP relay in the test process, in front of the Firebird server: the test
 // stops it to make the server stop answering (every relayed connection is cut)
 // and starts it again on the same port, without touching the shared server.
+// Frozen, it stops forwarding without closing anything, as a stalled link or a
+// hung server: connections made meanwhile are accepted and never answered.
 #pragma once
 
 #include <atomic>
@@ -19,6 +21,9 @@ public:
     void Start();
     // Stops listening and cuts every relayed connection.
     void Stop();
+    // Stops forwarding, and forwards again; may come before Start.
+    void Freeze();
+    void Thaw();
     std::uint16_t Port() const { return port_; }
 
 private:
@@ -27,6 +32,9 @@ private:
     std::string targetHost_;
     std::uint16_t targetPort_;
     std::uint16_t port_ = 0;
+    void Tell(char command);
+
     int wakeUp_[2] = {-1, -1};
+    bool frozenAtStart_ = false;
     std::thread thread_;
 };
