@@ -27,19 +27,20 @@ struct FixtureCompany {
                     "' where clave = 'DEMORA_CONTABILIZACION'"});
     }
     // True once a posting statement runs on the server, false when none did
-    // within `timeout`.
+    // within `timeout` (0: looks once).
     bool WaitForRunningPosting(std::chrono::seconds timeout) const {
         const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
+        for (;;) {
             const Rows running = QueryRows(
                 db.ConnectionString(),
                 "select count(*) from mon$statements where mon$state = 1 "
                 "and mon$sql_text containing 'contado_tarsil_nit'");
             if (running.at(0).at(0) != "0")
                 return true;
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
-        return false;
     }
 };
 

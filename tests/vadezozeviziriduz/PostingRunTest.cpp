@@ -19,15 +19,46 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 using testsupport::ExecuteSql;
+using Clock = std::chrono::steady_clock;
 using testsupport::QueryRows;
 
 namespace {
 
 const char* const kTitle = "Contabilizaci\xF3n ventas contado por NIT";
 const char* const kNothingPosted = "No se pudo contabilizar las facturas.";
+// A cancel comes back within 10 s of the key; the ceiling is generous.
+constexpr auto kCancelCeiling = std::chrono::seconds(15);
+
+// Runs `act` from the event loop the window waits in, once `ready` says so;
+// polled every 100 ms while it lives.
+class DuringTheCall {
+public:
+    DuringTheCall(std::function<bool()> ready, std::function<void()> act)
+        : ready_(std::move(ready)), act_(std::move(act)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (done_ || !ready_())
+                return;
+            done_ = true;
+            actedAt_ = Clock::now();
+            act_();
+        });
+        timer_.start(100);
+    }
+    bool Acted() const { return done_; }
+    Clock::duration SinceActing() const { return Clock::now() - actedAt_; }
+
+private:
+    std::function<bool()> ready_;
+    std::function<void()> act_;
+    QTimer timer_;
+    bool done_ = false;
+    Clock::time_point actedAt_;
+};
 
 } // namespace
 
@@ -100,6 +131,7 @@ private slots:
         ExecuteSql(Database(),
                    {"delete from movimientos", "delete from comprobantes", "delete from facturas"});
         FailAfterInserting(false);
+        company_->SlowDownPosting(0);
         window_ = std::make_unique<Tfcontavtascontado>();
         W().show();
         W().activateWindow();
@@ -273,6 +305,127 @@ private slots:
                  std::string("1"));
         QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("0"));
         window_.reset(); // detach before the database goes
+    }
+
+    // Esc while the posting runs: the statement is cancelled, nothing is
+    // posted, the window stays open; keys and clicks meanwhile do nothing.
+    void escCancelsASlowPostingAndARetryPostsOnce() {
+        AddInvoice(Database(), "FV", 1, "2026-03-05");
+        company_->SlowDownPosting(120);
+        Connect(company_->db.ServerEntry(), company_->db.Company());
+        SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
+        ModalBoxCatcher boxes;
+        bool panelShown = false;
+        DuringTheCall esc([this] { return company_->WaitForRunningPosting(std::chrono::seconds(0)); },
+                          [&] {
+                              panelShown = W().Panel5->isVisible();
+                              QTest::keyClick(W().Pref, Qt::Key_X); // swallowed
+                              QTest::keyClick(W().Pref, Qt::Key_F2); // no second run
+                              QTest::mouseClick(W().SpeedButton3, Qt::LeftButton);
+                              QTest::keyClick(W().Pref, Qt::Key_Escape);
+                          });
+        Execute();
+        QVERIFY(esc.Acted());
+        QVERIFY(esc.SinceActing() < kCancelCeiling);
+        QVERIFY(panelShown);
+        ExpectOpenAfterError(boxes, 1); // the Esc did not also close the window
+        QVERIFY2(boxes.Last().Text.contains("cancelled"), qPrintable(boxes.Last().Text));
+        QCOMPARE(W().Pref->text(), QStringLiteral("FV"));
+        QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("0"));
+        QCOMPARE(Count(Database(), "select count(*) from facturas where contabilizada = 'S'"),
+                 std::string("0"));
+
+        company_->SlowDownPosting(0);
+        Execute();
+        QCOMPARE(boxes.Count(), 1);
+        QVERIFY(!W().isVisible());
+        QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("1"));
+    }
+
+    // The link stalls in the middle of the posting: the cancel cannot reach
+    // the server, so the link is closed and the connection counts as lost.
+    void escWithAFrozenLinkGivesUpAndTheNextTryReconnects() {
+        TcpRelay relay("127.0.0.1", 3050);
+        relay.Start();
+        AddInvoice(Database(), "FV", 1, "2026-03-05");
+        company_->SlowDownPosting(8); // the stalled attachment's locks go with it
+        Connect("127.0.0.1/" + std::to_string(relay.Port()) + ":" + company_->db.RootDir(),
+                company_->db.Company());
+        SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
+        ModalBoxCatcher boxes;
+        DuringTheCall esc([this] { return company_->WaitForRunningPosting(std::chrono::seconds(0)); },
+                          [&] {
+                              relay.Freeze();
+                              QTest::keyClick(W().Pref, Qt::Key_Escape);
+                          });
+        Execute();
+        QVERIFY(esc.Acted());
+        QVERIFY(esc.SinceActing() < kCancelCeiling);
+        ExpectOpenAfterError(boxes, 1);
+        QVERIFY(!W().Talvora.Connected());
+        QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("0"));
+
+        relay.Thaw();
+        company_->SlowDownPosting(0);
+        Execute();
+        QCOMPARE(boxes.Count(), 1);
+        QVERIFY(!W().isVisible());
+        QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("1"));
+        window_.reset();
+    }
+
+    // A server that accepts and never answers: the window keeps running its
+    // event loop, and the connect ends at its time-out with a text that says so.
+    void aSilentServerIsGivenUpAtTheConnectTimeout() {
+        TcpRelay silent("127.0.0.1", 3050);
+        silent.Freeze();
+        silent.Start();
+        ModalBoxCatcher boxes;
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(500);
+        const auto started = Clock::now();
+        W().Servidor->addItem(QString::fromStdString("127.0.0.1/" + std::to_string(silent.Port()) +
+                                                     ":" + company_->db.RootDir()));
+        W().Servidor->setCurrentIndex(W().Servidor->count() - 1);
+        W().Tusua->setText("ana");
+        W().TClave->setText("x");
+        W().Cia->setText(QString::fromStdString(company_->db.Company()));
+        RunHandler(W().Cia, [this] { W().CiaExit(); });
+        QVERIFY(Clock::now() - started < std::chrono::seconds(20 + 10));
+        QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks))); // alive all along
+        QCOMPARE(boxes.Count(), 1);
+        QVERIFY2(boxes.Last().Text.contains(
+                     "connect time-out: the server did not answer within 20 seconds"),
+                 qPrintable(boxes.Last().Text));
+        QVERIFY(!W().Talvora.Connected());
+        QVERIFY(!W().Panel5->isVisible());
+    }
+
+    void escGivesUpAConnect() {
+        TcpRelay silent("127.0.0.1", 3050);
+        silent.Freeze();
+        silent.Start();
+        ModalBoxCatcher boxes;
+        const auto started = Clock::now();
+        DuringTheCall esc([&] { return Clock::now() - started > std::chrono::seconds(1); },
+                          [this] { QTest::keyClick(W().Cia, Qt::Key_Escape); });
+        W().Servidor->addItem(QString::fromStdString("127.0.0.1/" + std::to_string(silent.Port()) +
+                                                     ":" + company_->db.RootDir()));
+        W().Servidor->setCurrentIndex(W().Servidor->count() - 1);
+        W().Tusua->setText("ana");
+        W().TClave->setText("x");
+        W().Cia->setText(QString::fromStdString(company_->db.Company()));
+        RunHandler(W().Cia, [this] { W().CiaExit(); });
+        QVERIFY(esc.Acted());
+        QVERIFY(esc.SinceActing() < kCancelCeiling);
+        QCOMPARE(boxes.Count(), 1);
+        QVERIFY2(boxes.Last().Text.contains("operation was cancelled"),
+                 qPrintable(boxes.Last().Text));
+        QVERIFY(W().isVisible());
+        QVERIFY(!W().Talvora.Connected());
+        QVERIFY(!W().SpeedButton3->isEnabled());
     }
 
     void aServerThatStopsAnsweringGivesItsErrorAndARetryWorks() {
