@@ -8,9 +8,11 @@
 #include "tests/support/FixtureCompany.h"
 #include "tests/support/RecordingProcedure.h"
 #include "tests/support/TempFolder.h"
+#include "tests/vadezozeviziriduz/TcpRelay.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -51,8 +53,10 @@ protected:
     // The program on `display`, with a hive and server list of its own naming
     // the company's server entry, under a day-first locale.
     std::unique_ptr<testprocess::Background> Start(const e2e::VirtualDisplay& display,
-                                  const testsupport::FixtureCompany& company) {
-        const std::string hive = installation_.WriteInstallation(company.db.ServerEntry() + "\r\n");
+                                  const testsupport::FixtureCompany& company,
+                                  const std::string& serverEntry = "") {
+        const std::string hive = installation_.WriteInstallation(
+            (serverEntry.empty() ? company.db.ServerEntry() : serverEntry) + "\r\n");
         auto window = std::make_unique<testprocess::Background>(
             std::vector<std::string>{Program()}, testprocess::Environment{{"DISPLAY", display.Name()},
                                                       {"TALVORA_REGISTRY", hive},
@@ -91,6 +95,42 @@ protected:
                       "join movimientos m on m.comprobante = c.id group by c.numero order by c.numero");
         EXPECT_EQ(entries, (testsupport::Rows{{"1006", "72800.00", "72800.00"},
                                               {"1007", "5400.00", "5400.00"}}));
+    }
+
+    // Prefix FV and the credentials typed, then out of the company field,
+    // which connects.
+    void TypeCredentials(const e2e::VirtualDisplay& display,
+                         const testsupport::FixtureCompany& company) {
+        Keys(display, {"Tab"});
+        Type(display, "FV");
+        Keys(display, {"Tab", "Tab", "Tab"});
+        Type(display, company.user.Name());
+        Keys(display, {"Tab"});
+        Type(display, company.user.Password());
+        Keys(display, {"Tab"});
+        Type(display, company.db.Company());
+        Keys(display, {"Tab"});
+    }
+
+    // True once the program holds an attachment to the company database.
+    static bool WaitForAttachment(const testsupport::FixtureCompany& company) {
+        for (int i = 0; i < 150; ++i) {
+            const auto rows = testsupport::QueryRows(
+                company.db.ConnectionString(),
+                "select count(*) from mon$attachments where mon$remote_process "
+                "containing 'radurizarudidodizav'");
+            if (rows.at(0).at(0) != "0")
+                return true;
+            std::this_thread::sleep_for(200ms);
+        }
+        return false;
+    }
+
+    static std::string Posted(const testsupport::FixtureCompany& company) {
+        return testsupport::QueryRows(company.db.ConnectionString(),
+                                      "select count(*) from comprobantes")
+            .at(0)
+            .at(0);
     }
 
     std::optional<std::string> xvfb_;
@@ -194,5 +234,63 @@ INSTANTIATE_TEST_SUITE_P(Locales, WindowWithoutLocale,
                          [](const auto& info) {
                              return std::string(info.index == 0 ? "NoVariable" : "LangCUtf8");
                          });
+
+// Bounds are behaviours: a cancel is back within 10 s; the ceilings are generous.
+constexpr auto kCancelCeiling = 15s;
+
+TEST_F(WindowEndToEnd, EscDuringASlowPostingShowsTheErrorBoxAndARetryPostsOnce) {
+    testsupport::FixtureCompany company(testsupport::Engine::Server, true);
+    company.SlowDownPosting(120);
+    e2e::VirtualDisplay display(*xvfb_, *xdotool_);
+    const auto window = Start(display, company);
+    TypeCredentials(display, company);
+    Keys(display, {"F2"});
+    ASSERT_TRUE(company.WaitForRunningPosting(30s)) << window->Output();
+
+    const auto pressed = std::chrono::steady_clock::now();
+    Keys(display, {"Escape"});
+    const auto box = display.WaitForWindow({"--name", "ventas contado por NIT"}, 30);
+    ASSERT_TRUE(box.has_value()) << "no error box appeared\n" << window->Output();
+    EXPECT_LT(std::chrono::steady_clock::now() - pressed, kCancelCeiling);
+    EXPECT_TRUE(window->Running()); // the Esc did not also close the window
+    EXPECT_EQ(Posted(company), "0");
+
+    company.SlowDownPosting(0);
+    Keys(display, {"Return", "F2"});
+    ExpectTodaysCashInvoicesPosted(display, *window, company);
+}
+
+TEST_F(WindowEndToEnd, SigtermEndsAConnectedIdleWindow) {
+    testsupport::FixtureCompany company(testsupport::Engine::Server, true);
+    e2e::VirtualDisplay display(*xvfb_, *xdotool_);
+    const auto window = Start(display, company);
+    TypeCredentials(display, company);
+    ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
+
+    kill(window->Pid(), SIGTERM);
+    const auto exitCode = window->Wait(kCancelCeiling);
+    ASSERT_TRUE(exitCode.has_value()) << "SIGTERM did not end the window\n" << window->Output();
+    EXPECT_EQ(*exitCode, 0);
+}
+
+TEST_F(WindowEndToEnd, SigtermEndsAWindowInTheMiddleOfAFrozenPosting) {
+    testsupport::FixtureCompany company(testsupport::Engine::Server, true);
+    company.SlowDownPosting(8);
+    TcpRelay relay("127.0.0.1", 3050);
+    relay.Start();
+    e2e::VirtualDisplay display(*xvfb_, *xdotool_);
+    const auto window = Start(display, company,
+                              "127.0.0.1/" + std::to_string(relay.Port()) + ":" + company.db.RootDir());
+    TypeCredentials(display, company);
+    Keys(display, {"F2"});
+    ASSERT_TRUE(company.WaitForRunningPosting(30s)) << window->Output();
+    relay.Freeze();
+
+    kill(window->Pid(), SIGTERM);
+    const auto exitCode = window->Wait(kCancelCeiling);
+    ASSERT_TRUE(exitCode.has_value()) << "SIGTERM did not end the window\n" << window->Output();
+    EXPECT_EQ(*exitCode, 0);
+    EXPECT_EQ(Posted(company), "0");
+}
 
 } // namespace
