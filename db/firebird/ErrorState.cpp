@@ -24,6 +24,22 @@ db::SQLResult GdsCode(Firebird::IStatus* status) {
     return db::DBXERR_SQLERROR;
 }
 
+bool LinkLost(db::SQLResult code) {
+    switch (code) {
+    case isc_shutdown:
+    case isc_conn_lost:
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_lost_db_connection:
+    case isc_att_shutdown:
+    case isc_net_server_shutdown:
+        return true;
+    default:
+        return false;
+    }
+}
+
 db::SQLResult ErrorState::Fail(const ClientLibrary& client, const Firebird::FbException& error) {
     message_ = FormatStatus(client, error.getStatus());
     return GdsCode(error.getStatus());

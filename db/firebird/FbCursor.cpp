@@ -1,7 +1,5 @@
 #include "db/firebird/FbCursor.h"
 
-#include "db/components/LostConnection.h"
-
 #include "db/firebird/BlobReader.h"
 
 #include <algorithm>
@@ -110,7 +108,7 @@ SQLResult FbCursor::next() {
     } catch (const FbException& error) {
         endCode_ = error_.Fail(statement_->session()->client(), error);
         // The request may have reached the server and its answer got lost.
-        if (commitAsked && db::IsLostConnection(endCode_)) endCode_ = DBXERR_COMMITUNKNOWN;
+        if (commitAsked && LinkLost(endCode_)) endCode_ = DBXERR_COMMITUNKNOWN;
         Abandon();
         return endCode_;
     }
