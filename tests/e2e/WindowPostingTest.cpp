@@ -154,7 +154,9 @@ TEST_F(WindowEndToEnd, CredentialsTabAndF2PostAndEndWithCodeZero) {
     Keys(display, {"Tab"});
     Type(display, company.db.Company());
     Keys(display, {"Tab"});  // leaving the company field opens its database
-    Keys(display, {"F2"});   // waits in the queue until the connection is made
+    // Keys typed while a database call runs are dropped: F2 once connected.
+    ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
+    Keys(display, {"F2"});
 
     ExpectTodaysCashInvoicesPosted(display, *window, company);
 }
@@ -183,7 +185,9 @@ TEST_F(WindowEndToEnd, AWrongPasswordIsCorrectedWithTheKeyboardAfterItsErrorBox)
     // the company field again.
     Keys(display, {"Tab", "Tab", "Tab", "Tab", "Tab", "ctrl+a"});
     Type(display, company.user.Password());
-    Keys(display, {"Tab", "Tab", "F2"});
+    Keys(display, {"Tab", "Tab"});
+    ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
+    Keys(display, {"F2"});
 
     ExpectTodaysCashInvoicesPosted(display, *window, company);
 }
@@ -244,6 +248,7 @@ TEST_F(WindowEndToEnd, EscDuringASlowPostingShowsTheErrorBoxAndARetryPostsOnce) 
     e2e::VirtualDisplay display(*xvfb_, *xdotool_);
     const auto window = Start(display, company);
     TypeCredentials(display, company);
+    ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
     Keys(display, {"F2"});
     ASSERT_TRUE(company.WaitForRunningPosting(30s)) << window->Output();
 
@@ -282,6 +287,7 @@ TEST_F(WindowEndToEnd, SigtermEndsAWindowInTheMiddleOfAFrozenPosting) {
     const auto window = Start(display, company,
                               "127.0.0.1/" + std::to_string(relay.Port()) + ":" + company.db.RootDir());
     TypeCredentials(display, company);
+    ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
     Keys(display, {"F2"});
     ASSERT_TRUE(company.WaitForRunningPosting(30s)) << window->Output();
     relay.Freeze();
