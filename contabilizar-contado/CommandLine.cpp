@@ -182,7 +182,7 @@ std::string HelpText() {
            "\n"
            "Ejemplos:\n"
            "  Una tarea nocturna (cron) que nunca se queda esperando:\n"
-           "  TALVORA_CLAVE=... contabilizar-contado -u contador -c 01 -p FV --limite 600\n";
+           "  TALVORA_CLAVE=... contabilizar-contado -u contador -c 01 --prefijo FV --limite 600\n";
 }
 
 } // namespace cli

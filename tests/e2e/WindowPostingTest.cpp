@@ -219,7 +219,9 @@ TEST_P(WindowWithoutLocale, SendsTheDatesInTheDefaultPicture) {
     Type(display, company.user.Password());
     Keys(display, {"Tab"});
     Type(display, company.db.Company());
-    Keys(display, {"Tab", "F2"});
+    Keys(display, {"Tab"});
+    ASSERT_TRUE(WaitForAttachment(company)) << window.Output();
+    Keys(display, {"F2"});
     EXPECT_EQ(window.Wait(60s), 0) << window.Output();
 
     const std::time_t now = std::time(nullptr);
