@@ -126,6 +126,22 @@ protected:
         return false;
     }
 
+    // F2 is dropped while the connect still runs on the window's worker:
+    // pressed again until the posting runs, has posted or the window ended.
+    void PressF2UntilTaken(const e2e::VirtualDisplay& display, testprocess::Background& window,
+                           const testsupport::FixtureCompany& company) {
+        for (int press = 0; press < 30; ++press) {
+            Keys(display, {"F2"});
+            for (int look = 0; look < 5; ++look) {
+                if (!window.Running() || company.WaitForRunningPosting(0s) ||
+                    Posted(company) != "0")
+                    return;
+                std::this_thread::sleep_for(200ms);
+            }
+        }
+        ADD_FAILURE() << "F2 never started the posting\n" << window.Output();
+    }
+
     static std::string Posted(const testsupport::FixtureCompany& company) {
         return testsupport::QueryRows(company.db.ConnectionString(),
                                       "select count(*) from comprobantes")
@@ -156,7 +172,7 @@ TEST_F(WindowEndToEnd, CredentialsTabAndF2PostAndEndWithCodeZero) {
     Keys(display, {"Tab"});  // leaving the company field opens its database
     // Keys typed while a database call runs are dropped: F2 once connected.
     ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
-    Keys(display, {"F2"});
+    PressF2UntilTaken(display, *window, company);
 
     ExpectTodaysCashInvoicesPosted(display, *window, company);
 }
@@ -187,7 +203,7 @@ TEST_F(WindowEndToEnd, AWrongPasswordIsCorrectedWithTheKeyboardAfterItsErrorBox)
     Type(display, company.user.Password());
     Keys(display, {"Tab", "Tab"});
     ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
-    Keys(display, {"F2"});
+    PressF2UntilTaken(display, *window, company);
 
     ExpectTodaysCashInvoicesPosted(display, *window, company);
 }
@@ -221,7 +237,7 @@ TEST_P(WindowWithoutLocale, SendsTheDatesInTheDefaultPicture) {
     Type(display, company.db.Company());
     Keys(display, {"Tab"});
     ASSERT_TRUE(WaitForAttachment(company)) << window.Output();
-    Keys(display, {"F2"});
+    PressF2UntilTaken(display, window, company);
     EXPECT_EQ(window.Wait(60s), 0) << window.Output();
 
     const std::time_t now = std::time(nullptr);
@@ -251,7 +267,7 @@ TEST_F(WindowEndToEnd, EscDuringASlowPostingShowsTheErrorBoxAndARetryPostsOnce) 
     const auto window = Start(display, company);
     TypeCredentials(display, company);
     ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
-    Keys(display, {"F2"});
+    PressF2UntilTaken(display, *window, company);
     ASSERT_TRUE(company.WaitForRunningPosting(30s)) << window->Output();
 
     const auto pressed = std::chrono::steady_clock::now();
@@ -290,7 +306,7 @@ TEST_F(WindowEndToEnd, SigtermEndsAWindowInTheMiddleOfAFrozenPosting) {
                               "127.0.0.1/" + std::to_string(relay.Port()) + ":" + company.db.RootDir());
     TypeCredentials(display, company);
     ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
-    Keys(display, {"F2"});
+    PressF2UntilTaken(display, *window, company);
     ASSERT_TRUE(company.WaitForRunningPosting(30s)) << window->Output();
     relay.Freeze();
 
