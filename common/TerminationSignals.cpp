@@ -13,6 +13,7 @@ namespace common {
 // The console's Ctrl+C and the service manager reach a Windows program by
 // other ways; nothing to take here.
 void BlockTerminationSignals() {}
+void IgnoreBrokenPipes() {}
 void WatchTerminationSignals(std::function<void(int)>) {}
 
 #else
@@ -33,6 +34,10 @@ sigset_t TerminationSet() {
 void BlockTerminationSignals() {
     const sigset_t set = TerminationSet();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void IgnoreBrokenPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 void WatchTerminationSignals(std::function<void(int)> arrived) {

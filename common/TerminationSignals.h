@@ -12,6 +12,11 @@ namespace common {
 // afterwards inherit the block.
 void BlockTerminationSignals();
 
+// A write on a link that the server has closed must fail with EPIPE, which
+// the client library reports, not end the program: the client does not guard
+// its sends against SIGPIPE.
+void IgnoreBrokenPipes();
+
 // Starts the thread that takes them: `arrived` runs on it, once per signal,
 // with the signal's number.
 void WatchTerminationSignals(std::function<void(int signal)> arrived);

@@ -41,6 +41,7 @@ void Print(std::FILE* stream, const std::string& ansiText) {
 
 int main(int argc, char** argv) {
     cli::UseUtf8Console();
+    common::IgnoreBrokenPipes();
     cli::Options options;
     try {
         options = cli::ParseArguments(cli::ProgramArguments(argc, argv));

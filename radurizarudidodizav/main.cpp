@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     common::BlockTerminationSignals();
+    common::IgnoreBrokenPipes();
     Application application(argc, argv);
     application.Initialize();
     application.Title = "Contabilizaci\xF3n ventas contado por NIT";
