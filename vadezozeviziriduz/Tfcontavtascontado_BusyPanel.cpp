@@ -15,9 +15,9 @@ void Tfcontavtascontado::HideBusyPanel() {
     Panel5->hide();
 }
 
-// The caller is about to block the thread in a database call: paint now, as
-// nothing else will until it returns. Never processEvents(): that would run
-// other handlers in the middle of this one.
+// The panel is on screen before a database call starts and gone before a box
+// opens: paint now. Never processEvents(): that would run other handlers in
+// the middle of this one (the call's own loop lets no input through).
 void Tfcontavtascontado::RepaintSynchronously() {
     // A control shown a moment ago is only marked for painting by an event
     // Qt posts for it; deliver just those, then paint the whole window.
