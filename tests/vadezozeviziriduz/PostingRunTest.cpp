@@ -308,7 +308,7 @@ private slots:
     }
 
     // Esc while the posting runs: the statement is cancelled, nothing is
-    // posted, the window stays open; keys and clicks meanwhile do nothing.
+    // posted, the window stays open; keys, clicks and closing meanwhile do nothing.
     void escCancelsASlowPostingAndARetryPostsOnce() {
         AddInvoice(Database(), "FV", 1, "2026-03-05");
         company_->SlowDownPosting(120);
@@ -322,6 +322,7 @@ private slots:
                               QTest::keyClick(W().Pref, Qt::Key_X); // swallowed
                               QTest::keyClick(W().Pref, Qt::Key_F2); // no second run
                               QTest::mouseClick(W().SpeedButton3, Qt::LeftButton);
+                              W().close(); // as the close box: swallowed
                               QTest::keyClick(W().Pref, Qt::Key_Escape);
                           });
         Execute();
