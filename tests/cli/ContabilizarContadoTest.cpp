@@ -313,7 +313,7 @@ TEST(CliServer, ASignalCancelsTheRunningPostingAndEndsWithItsCode) {
                          Case{SIGHUP, 143, "SIGHUP"}}) {
         testprocess::Background run(company.Arguments("FV", 3),
                                     company.WithPassword(company.user.Password()));
-        ASSERT_TRUE(company.WaitForRunningPosting(std::chrono::seconds(30))) << run.Output();
+        ASSERT_TRUE(company.WaitForRunningPosting(std::chrono::seconds(30), run.Pid())) << run.Output();
         kill(run.Pid(), c.signal);
         const auto exitCode = run.Wait(kCancelCeiling);
         ASSERT_TRUE(exitCode.has_value()) << c.name << " did not end it\n" << run.Output();

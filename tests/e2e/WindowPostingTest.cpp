@@ -133,7 +133,7 @@ protected:
         for (int press = 0; press < 30; ++press) {
             Keys(display, {"F2"});
             for (int look = 0; look < 5; ++look) {
-                if (!window.Running() || company.WaitForRunningPosting(0s) ||
+                if (!window.Running() || company.WaitForRunningPosting(0s, window.Pid()) ||
                     Posted(company) != "0")
                     return;
                 std::this_thread::sleep_for(200ms);
@@ -268,7 +268,7 @@ TEST_F(WindowEndToEnd, EscDuringASlowPostingShowsTheErrorBoxAndARetryPostsOnce) 
     TypeCredentials(display, company);
     ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
     PressF2UntilTaken(display, *window, company);
-    ASSERT_TRUE(company.WaitForRunningPosting(30s)) << window->Output();
+    ASSERT_TRUE(company.WaitForRunningPosting(30s, window->Pid())) << window->Output();
 
     const auto pressed = std::chrono::steady_clock::now();
     Keys(display, {"Escape"});
@@ -307,7 +307,7 @@ TEST_F(WindowEndToEnd, SigtermEndsAWindowInTheMiddleOfAFrozenPosting) {
     TypeCredentials(display, company);
     ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
     PressF2UntilTaken(display, *window, company);
-    ASSERT_TRUE(company.WaitForRunningPosting(30s)) << window->Output();
+    ASSERT_TRUE(company.WaitForRunningPosting(30s, window->Pid())) << window->Output();
     relay.Freeze();
 
     kill(window->Pid(), SIGTERM);

@@ -26,16 +26,18 @@ struct FixtureCompany {
                    {"update configuracion set valor = '" + std::to_string(seconds) +
                     "' where clave = 'DEMORA_CONTABILIZACION'"});
     }
-    // True once a posting statement runs on the server, false when none did
-    // within `timeout` (0: looks once).
-    bool WaitForRunningPosting(std::chrono::seconds timeout) const {
+    // True once a posting statement runs on the server (of the process
+    // `clientPid` when given: an earlier run's may still be ending), false when
+    // none did within `timeout` (0: looks once).
+    bool WaitForRunningPosting(std::chrono::seconds timeout, int clientPid = 0) const {
+        const std::string select =
+            "select count(*) from mon$statements s join mon$attachments a "
+            "on a.mon$attachment_id = s.mon$attachment_id where s.mon$state = 1 "
+            "and s.mon$sql_text containing 'contado_tarsil_nit'" +
+            (clientPid != 0 ? " and a.mon$remote_pid = " + std::to_string(clientPid) : "");
         const auto end = std::chrono::steady_clock::now() + timeout;
         for (;;) {
-            const Rows running = QueryRows(
-                db.ConnectionString(),
-                "select count(*) from mon$statements where mon$state = 1 "
-                "and mon$sql_text containing 'contado_tarsil_nit'");
-            if (running.at(0).at(0) != "0")
+            if (QueryRows(db.ConnectionString(), select).at(0).at(0) != "0")
                 return true;
             if (std::chrono::steady_clock::now() >= end)
                 return false;
