@@ -8,6 +8,7 @@
 #include "contabilizar-contado/PostingRequest.h"
 #include "contabilizar-contado/PostingRun.h"
 #include "contabilizar-contado/ProgramText.h"
+#include "db/components/LostConnection.h"
 #include "db/driver/DriverInterface.h"
 
 #include <atomic>
@@ -28,6 +29,19 @@ const char* const kOutcomeUnknown =
 
 // Set by the signals' thread; the run watches it.
 std::atomic<int> gSignal{0};
+
+const char* SignalName(int signal) {
+    switch (signal) {
+    case SIGINT:
+        return "SIGINT";
+#ifdef SIGHUP // not on Windows
+    case SIGHUP:
+        return "SIGHUP";
+#endif
+    default:
+        return "SIGTERM";
+    }
+}
 
 // The system's texts are 8-bit; the terminal reads UTF-8.
 void Print(std::FILE* stream, const std::string& ansiText) {
@@ -81,10 +95,7 @@ int main(int argc, char** argv) {
             Print(stderr, "Se pas\xF3 el l\xEDmite de " + std::to_string(*options.limitSeconds) +
                               " segundos (--limite): se cancel\xF3 la ejecuci\xF3n.");
         else
-            Print(stderr, std::string("Ejecuci\xF3n interrumpida (") +
-                              (stopped.Signal() == SIGINT    ? "SIGINT"
-                               : stopped.Signal() == SIGHUP ? "SIGHUP"
-                                                            : "SIGTERM") +
+            Print(stderr, std::string("Ejecuci\xF3n interrumpida (") + SignalName(stopped.Signal()) +
                               "): se cancel\xF3 lo que estaba en curso.");
         Print(stderr, stopped.CommitUnknown() ? kOutcomeUnknown : kNothingWasPosted);
         // SIGHUP ends the run as SIGTERM does.
@@ -93,10 +104,12 @@ int main(int argc, char** argv) {
                                             : 128 + SIGTERM;
     } catch (const common::EDatabaseError& error) {
         Print(stderr, error.Message());
-        // The posting runs in one transaction: it failed, so it was rolled
-        // back, unless the link went during the commit.
-        Print(stderr, error.Code() == db::DBXERR_COMMITUNKNOWN ? kOutcomeUnknown
-                                                                : kNothingWasPosted);
+        // A lost link leaves the user wondering: the posting runs in one
+        // transaction, rolled back unless the link went during the commit.
+        if (error.Code() == db::DBXERR_COMMITUNKNOWN)
+            Print(stderr, kOutcomeUnknown);
+        else if (db::IsLostConnection(error.Code()))
+            Print(stderr, kNothingWasPosted);
     } catch (const common::Exception& error) {
         Print(stderr, error.Message());
     } catch (const std::exception& error) {
