@@ -227,15 +227,7 @@ TEST_P(WindowWithoutLocale, SendsTheDatesInTheDefaultPicture) {
     ASSERT_TRUE(id.has_value()) << "no window appeared\n" << window.Output();
     ASSERT_EQ(display.Xdotool({"windowfocus", "--sync", *id}).exitCode, 0);
 
-    Keys(display, {"Tab"});
-    Type(display, "FV");
-    Keys(display, {"Tab", "Tab", "Tab"});
-    Type(display, company.user.Name());
-    Keys(display, {"Tab"});
-    Type(display, company.user.Password());
-    Keys(display, {"Tab"});
-    Type(display, company.db.Company());
-    Keys(display, {"Tab"});
+    TypeCredentials(display, company);
     ASSERT_TRUE(WaitForAttachment(company)) << window.Output();
     PressF2UntilTaken(display, window, company);
     EXPECT_EQ(window.Wait(60s), 0) << window.Output();

@@ -112,6 +112,17 @@ private:
         QVERIFY(W().SpeedButton3->isEnabled());
     }
 
+private:
+    // A login to the company through `relay`, short of leaving the company field.
+    void FillLoginThrough(const TcpRelay& relay) {
+        W().Servidor->addItem(QString::fromStdString("127.0.0.1/" + std::to_string(relay.Port()) +
+                                                     ":" + company_->db.RootDir()));
+        W().Servidor->setCurrentIndex(W().Servidor->count() - 1);
+        W().Tusua->setText("ana");
+        W().TClave->setText("x");
+        W().Cia->setText(QString::fromStdString(company_->db.Company()));
+    }
+
 private slots:
     void initTestCase() {
         const std::string why = testsupport::FirebirdUnavailableReason();
@@ -387,12 +398,7 @@ private slots:
         QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
         tick.start(500);
         const auto started = Clock::now();
-        W().Servidor->addItem(QString::fromStdString("127.0.0.1/" + std::to_string(silent.Port()) +
-                                                     ":" + company_->db.RootDir()));
-        W().Servidor->setCurrentIndex(W().Servidor->count() - 1);
-        W().Tusua->setText("ana");
-        W().TClave->setText("x");
-        W().Cia->setText(QString::fromStdString(company_->db.Company()));
+        FillLoginThrough(silent);
         RunHandler(W().Cia, [this] { W().CiaExit(); });
         QVERIFY(Clock::now() - started < std::chrono::seconds(20 + 10));
         QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks))); // alive all along
@@ -412,12 +418,7 @@ private slots:
         const auto started = Clock::now();
         DuringTheCall esc([&] { return Clock::now() - started > std::chrono::seconds(1); },
                           [this] { QTest::keyClick(W().Cia, Qt::Key_Escape); });
-        W().Servidor->addItem(QString::fromStdString("127.0.0.1/" + std::to_string(silent.Port()) +
-                                                     ":" + company_->db.RootDir()));
-        W().Servidor->setCurrentIndex(W().Servidor->count() - 1);
-        W().Tusua->setText("ana");
-        W().TClave->setText("x");
-        W().Cia->setText(QString::fromStdString(company_->db.Company()));
+        FillLoginThrough(silent);
         RunHandler(W().Cia, [this] { W().CiaExit(); });
         QVERIFY(esc.Acted());
         QVERIFY(esc.SinceActing() < kCancelCeiling);
