@@ -27,7 +27,10 @@ DataPacket TDataSetProvider::GetRecords(int count, const std::string& commandTex
         return packRows(count);
     } catch (const common::Exception& error) {
         Reset();
-        throw common::EDatabaseError(TrimProviderMessage(error.Message()));
+        // The driver's code goes along: callers tell a lost link by it.
+        const auto* database = dynamic_cast<const common::EDatabaseError*>(&error);
+        throw common::EDatabaseError(TrimProviderMessage(error.Message()),
+                                     database != nullptr ? database->Code() : 0);
     } catch (...) {
         Reset();
         throw;

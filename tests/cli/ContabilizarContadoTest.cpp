@@ -327,6 +327,30 @@ TEST(CliServer, ASignalCancelsTheRunningPostingAndEndsWithItsCode) {
     EXPECT_EQ(company.Count("comprobantes"), "0");
 }
 
+// The link goes while the server commits the posting: the program cannot know
+// whether it was made, and must not say that nothing was posted.
+TEST(CliServer, ALinkLostDuringTheCommitLeavesTheOutcomeUnknown) {
+    TALVORA_REQUIRE_FIREBIRD();
+    Company company(Engine::Server);
+    company.SlowDownCommit(8);
+    TcpRelay relay("127.0.0.1", 3050);
+    relay.Start();
+    auto arguments = company.Arguments("FV", 3);
+    arguments.at(2) = "127.0.0.1/" + std::to_string(relay.Port()) + ":" + company.db.RootDir();
+    testprocess::Background run(arguments, company.WithPassword(company.user.Password()));
+    ASSERT_TRUE(company.WaitForSlowCommit(std::chrono::seconds(30))) << run.Output();
+    relay.Stop();
+    const auto exitCode = run.Wait(kCancelCeiling);
+    ASSERT_TRUE(exitCode.has_value()) << "the lost link did not end it\n" << run.Output();
+    EXPECT_EQ(*exitCode, 2) << run.Output();
+    EXPECT_NE(run.Output().find("Se perdió la conexión después de pedir la confirmación: la "
+                                "contabilización puede haberse hecho o no. Compruébelo antes de "
+                                "repetirla."),
+              std::string::npos)
+        << run.Output();
+    EXPECT_EQ(run.Output().find("No se contabilizó nada."), std::string::npos) << run.Output();
+}
+
 TEST(CliStandalone, AServerThatNeverAnswersIsGivenUpAtTheConnectTimeout) {
     TcpRelay silent("127.0.0.1", 1); // frozen from the start: never forwards
     silent.Freeze();

@@ -26,6 +26,26 @@ struct FixtureCompany {
                    {"update configuracion set valor = '" + std::to_string(seconds) +
                     "' where clave = 'DEMORA_CONTABILIZACION'"});
     }
+    // The commit of a transaction that posted keeps the server busy this long.
+    void SlowDownCommit(int seconds) const {
+        ExecuteSql(db.ConnectionString(),
+                   {"update configuracion set valor = '" + std::to_string(seconds) +
+                    "' where clave = 'DEMORA_CONFIRMACION'"});
+    }
+    // True once a slowed-down commit has begun to wait, false when none did
+    // within `timeout`.
+    bool WaitForSlowCommit(std::chrono::seconds timeout) const {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            if (QueryRows(db.ConnectionString(), "select gen_id(gen_confirmando, 0) from rdb$database")
+                    .at(0)
+                    .at(0) != "0")
+                return true;
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
     // True once a posting statement runs on the server (of the process
     // `clientPid` when given: an earlier run's may still be ending), false when
     // none did within `timeout` (0: looks once).
