@@ -108,6 +108,12 @@ char SeparatorFromQtFormat(const QString& qtFormat) {
     return separator.size() == 1 && separator[0] != '\'' ? separator[0] : '/';
 }
 
+QString ShortDateQtFormat(const QLocale& locale) {
+    if (locale.language() == QLocale::C)
+        return QStringLiteral("M/d/yy");
+    return locale.dateFormat(QLocale::ShortFormat);
+}
+
 DateSettings DateSettingsFromLocale(const QLocale& locale) {
     DateSettings settings;
     // The C/POSIX locale (no locale variable, LANG=C.UTF-8: cron's nightly

@@ -19,6 +19,11 @@ std::string PictureFromQtFormat(const QString& qtFormat);
 // when there is none or it is longer than one character.
 char SeparatorFromQtFormat(const QString& qtFormat);
 
+// The locale's short date format in Qt's letters. The C locale has none of
+// its own (Qt's stand-in "d MMM yyyy" is no regional format): the default
+// picture's, M/d/yy.
+QString ShortDateQtFormat(const QLocale& locale);
+
 // The C locale gives no settings of its own: the defaults of DateSettings.
 DateSettings DateSettingsFromLocale(const QLocale& locale);
 

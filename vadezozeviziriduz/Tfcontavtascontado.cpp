@@ -73,10 +73,7 @@ QDateEdit* CreateDatePicker(QWidget* parent, const char* name, QRect geometry) {
     QDateEdit* picker = Create<DatePicker>(parent, name);
     // The regional short date; a two-digit year is widened, since the editor
     // would read a typed "03" as 1903.
-    // The C locale has none of its own: the default picture m/d/yy.
-    const QLocale locale = common::SystemTimeLocale();
-    QString format = locale.language() == QLocale::C ? QStringLiteral("M/d/yy")
-                                                     : locale.dateFormat(QLocale::ShortFormat);
+    QString format = common::ShortDateQtFormat(common::SystemTimeLocale());
     if (!format.contains(QLatin1String("yyyy")))
         format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     picker->setDisplayFormat(format);

@@ -1,23 +1,11 @@
 #include "db/components/LostConnection.h"
 
-#include <algorithm>
-#include <array>
+#include "db/driver/LinkLost.h"
 
 namespace db {
 
 bool IsLostConnection(SQLResult code) {
-    static constexpr std::array<SQLResult, 9> lost = {
-        DBXERR_COMMITUNKNOWN,
-        335544528, // isc_shutdown: database shutdown
-        335544648, // isc_conn_lost
-        335544721, // isc_network_error
-        335544726, // isc_net_read_err
-        335544727, // isc_net_write_err
-        335544741, // isc_lost_db_connection
-        335544856, // isc_att_shutdown: connection shutdown
-        335544971, // isc_net_server_shutdown
-    };
-    return std::find(lost.begin(), lost.end(), code) != lost.end();
+    return code == DBXERR_COMMITUNKNOWN || IsLinkLost(code);
 }
 
 } // namespace db

@@ -24,21 +24,11 @@ db::SQLResult GdsCode(Firebird::IStatus* status) {
     return db::DBXERR_SQLERROR;
 }
 
-bool LinkLost(db::SQLResult code) {
-    switch (code) {
-    case isc_shutdown:
-    case isc_conn_lost:
-    case isc_network_error:
-    case isc_net_read_err:
-    case isc_net_write_err:
-    case isc_lost_db_connection:
-    case isc_att_shutdown:
-    case isc_net_server_shutdown:
-        return true;
-    default:
-        return false;
-    }
-}
+// The shared list of link-lost codes holds the client library's numbers.
+static_assert(isc_shutdown == 335544528 && isc_conn_lost == 335544648 &&
+              isc_network_error == 335544721 && isc_net_read_err == 335544726 &&
+              isc_net_write_err == 335544727 && isc_lost_db_connection == 335544741 &&
+              isc_att_shutdown == 335544856 && isc_net_server_shutdown == 335544971);
 
 db::SQLResult ErrorState::Fail(const ClientLibrary& client, const Firebird::FbException& error) {
     message_ = FormatStatus(client, error.getStatus());

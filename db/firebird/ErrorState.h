@@ -21,8 +21,6 @@ std::string FormatStatus(const ClientLibrary& client, Firebird::IStatus* status)
 // The first GDS code of the status vector (isc_login, isc_network_error, ...).
 db::SQLResult GdsCode(Firebird::IStatus* status);
 
-// The code says the link to the server went (or the attachment was shut down).
-bool LinkLost(db::SQLResult code);
 
 class ErrorState {
 public:

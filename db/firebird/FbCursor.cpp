@@ -1,5 +1,6 @@
 #include "db/firebird/FbCursor.h"
 
+#include "db/driver/LinkLost.h"
 #include "db/firebird/BlobReader.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ SQLResult FbCursor::next() {
     } catch (const FbException& error) {
         endCode_ = error_.Fail(statement_->session()->client(), error);
         // The request may have reached the server and its answer got lost.
-        if (commitAsked && LinkLost(endCode_)) endCode_ = DBXERR_COMMITUNKNOWN;
+        if (commitAsked && db::IsLinkLost(endCode_)) endCode_ = DBXERR_COMMITUNKNOWN;
         Abandon();
         return endCode_;
     }

@@ -43,11 +43,7 @@ Environment BaseEnvironment() {
 
 std::string IsoDaysAgo(int days) {
     using namespace std::chrono;
-    const year_month_day date{sys_days(cli::Today()) - std::chrono::days(days)};
-    char text[11];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    return text;
+    return cli::IsoText(year_month_day{sys_days(cli::Today()) - std::chrono::days(days)});
 }
 
 std::string Describe(const Result& r) {

@@ -98,7 +98,9 @@ protected:
     }
 
     // Prefix FV and the credentials typed, then out of the company field,
-    // which connects.
+    // which connects. The focus starts in the start date; Tab follows the
+    // stored tab order: prefix, end date, server list, user name, password,
+    // company.
     void TypeCredentials(const e2e::VirtualDisplay& display,
                          const testsupport::FixtureCompany& company) {
         Keys(display, {"Tab"});
@@ -159,17 +161,7 @@ TEST_F(WindowEndToEnd, CredentialsTabAndF2PostAndEndWithCodeZero) {
     e2e::VirtualDisplay display(*xvfb_, *xdotool_);
     const auto window = Start(display, company);
 
-    // The focus starts in the start date; Tab follows the stored tab order:
-    // prefix, end date, server list, user name, password, company.
-    Keys(display, {"Tab"});
-    Type(display, "FV");
-    Keys(display, {"Tab", "Tab", "Tab"});
-    Type(display, company.user.Name());
-    Keys(display, {"Tab"});
-    Type(display, company.user.Password());
-    Keys(display, {"Tab"});
-    Type(display, company.db.Company());
-    Keys(display, {"Tab"});  // leaving the company field opens its database
+    TypeCredentials(display, company);
     // Keys typed while a database call runs are dropped: F2 once connected.
     ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
     PressF2UntilTaken(display, *window, company);
