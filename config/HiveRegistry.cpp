@@ -43,13 +43,15 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    // One byte more than allowed tells a file too large, even one still growing.
-    std::string bytes(kLargestHiveFile + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // Read as it comes, not sized from the file: a file still growing past
+    // the limit is caught too, and a small one costs only its own size.
+    std::string bytes;
+    char block[64 * 1024];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        bytes.append(block, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > kLargestHiveFile) return std::nullopt;
+    }
     if (in.bad()) return std::nullopt;
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got > kLargestHiveFile) return std::nullopt;
-    bytes.resize(got);
     return bytes;
 }
 
