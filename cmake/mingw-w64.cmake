@@ -1,16 +1,6 @@
-# Cross build for 64-bit Windows with Debian's mingw-w64 (POSIX threads
-# flavour, for std::thread and std::mutex). The programs it builds run under
-# Wine: see cmake/Windows.cmake.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
-set(TALVORA_MINGW_TRIPLET x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${TALVORA_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TALVORA_MINGW_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${TALVORA_MINGW_TRIPLET}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${TALVORA_MINGW_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Cross build for 32-bit Windows, the users' platform: the program loads the
+# client library their machines have, a 32-bit GDS32.DLL. The programs it
+# builds run under 32-bit Wine: see cmake/Windows.cmake.
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(TALVORA_MINGW_TRIPLET i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)

@@ -1,21 +1,54 @@
 #!/usr/bin/env bash
-# Packs the Windows build (build/windows) into its zip, unpacks it into a
-# folder of its own and runs the program from there under Wine: it must start
-# with nothing but what the zip holds, and find its driver module beside it.
+# Packs a Windows build (build/windows, or the folder given) into its zip,
+# checks every binary in it (its architecture, stripped, importing only DLLs
+# that Windows itself has), unpacks it into a folder of its own and runs the
+# command line from there under Wine: it must start with nothing but what the
+# zip holds, and find its driver module beside it. The window, when built, is
+# run by its own end-to-end test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build/windows
-(cd "$build" && cpack -G ZIP)
-zip=$(ls -t "$build"/talvora-contado-*-win64.zip | head -n 1)
+build=${1:-build/windows}
+(cd "$build" && cpack -G ZIP >/dev/null)
+zip=$(ls -t "$build"/talvora-contado-*-win*.zip | head -n 1)
+case "$zip" in
+  *-win32.zip) format="PE32 executable"; machine="Intel 80386" ;;
+  *) format="PE32+ executable"; machine="x86-64" ;;
+esac
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$OLDPWD/$zip")
 folder=$(find "$unpacked" -name contabilizar-contado.exe -printf '%h\n')
-for file in contabilizar-contado.exe dbexpint.dll LEEME.md; do
+expected=(contabilizar-contado.exe dbexpint.dll LEEME.md)
+if [[ -f "$build/bin/radurizarudidodizav.exe" ]]; then
+  expected+=(radurizarudidodizav.exe)
+fi
+for file in "${expected[@]}"; do
   [[ -f "$folder/$file" ]] || { echo "$zip: $file missing" >&2; exit 1; }
 done
-echo "$zip holds: $(cd "$folder" && ls | tr '\n' ' ')"
+echo "$zip ($(du -k "$zip" | cut -f1) KB) holds: $(cd "$folder" && ls | tr '\n' ' ')"
+
+# DLLs of every Windows since 8.1: the system's own, nothing to ship.
+system_dlls='^(advapi32|authz|comdlg32|d2d1|d3d9|d3d11|dwmapi|dwrite|dxgi|gdi32|imm32|kernel32|mpr|msvcrt|netapi32|ole32|oleaut32|shcore|shell32|shlwapi|user32|userenv|uxtheme|version|winmm|winspool\.drv|ws2_32|wtsapi32|api-ms-win-[a-z0-9-]+)(\.dll)?$'
+for binary in "$folder"/*.exe "$folder"/*.dll; do
+  name=${binary##*/}
+  description=$(file -b "$binary")
+  if [[ "$description" != "$format"*"$machine"* ]]; then
+    echo "$name: $description (expected $format, $machine)" >&2
+    exit 1
+  fi
+  if objdump -h "$binary" | grep -q '\.debug_' || objdump -t "$binary" | grep -q '^\['; then
+    echo "$name: not stripped" >&2
+    exit 1
+  fi
+  imports=$(objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p' | sort -fu)
+  others=$(grep -viE "$system_dlls" <<<"$imports" || true)
+  if [[ -n "$others" ]]; then
+    echo "$name imports DLLs that Windows does not have: $others" >&2
+    exit 1
+  fi
+  echo "$name: $format, $machine, stripped, imports $(tr '\n' ' ' <<<"$imports")"
+done
 
 help=$("$build/wine-run.sh" "$folder/contabilizar-contado.exe" --ayuda)
 [[ "$help" == *"contabilizar-contado --usuario"* ]] || { echo "unpacked program: no help" >&2; exit 1; }

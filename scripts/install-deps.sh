@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, testing and running the program need on Debian 12,
-# and the Windows cross build: mingw-w64, GoogleTest's sources to build for
-# the target, and Wine's 64-bit loader (run as /usr/lib/wine/wine64; the
+# and the Windows cross builds: mingw-w64 for 32 and 64 bits, GoogleTest's
+# sources to build for the target, and Wine's loaders (/usr/lib/wine/wine
+# from wine32, of Debian's i386 architecture, and /usr/lib/wine/wine64; the
 # `wine` wrapper package is not needed).
 set -euo pipefail
 
@@ -14,8 +15,13 @@ packages=(
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   file dpkg-dev
   help2man locales man-db lintian
-  g++-mingw-w64-x86-64-posix googletest wine64 util-linux
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 wine32:i386 util-linux
 )
+
+# wine32 comes from the i386 architecture.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
 
 missing=()
 for p in "${packages[@]}"; do

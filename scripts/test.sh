@@ -19,14 +19,19 @@ for preset in debug sanitize; do
   ctest --preset "$preset" -j "$jobs" --timeout 300
 done
 
-# The Windows build (mingw-w64) of the command line and the driver module; its
-# tests run under Wine, then the zip is unpacked and its program run there.
-echo "=== windows build ==="
-cmake --preset windows
-cmake --build --preset windows -j "$jobs"
-echo "=== windows tests (Wine) ==="
-ctest --preset windows -j "$jobs" --timeout 300
-bash scripts/check-windows-zip.sh
+# The Windows builds (mingw-w64): 32-bit, the users' platform, and 64-bit
+# for a 64-bit client library. Their tests run under Wine, then each zip is
+# checked, unpacked and its program run there.
+for preset in windows windows-x64; do
+  started=$SECONDS
+  echo "=== ${preset} build ==="
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "=== ${preset} tests (Wine) ==="
+  ctest --preset "$preset" -j "$jobs" --timeout 300
+  bash scripts/check-windows-zip.sh "build/${preset}"
+  echo "=== ${preset}: $((SECONDS - started)) s ==="
+done
 
 # The parsers of outside input, each fuzzed for a bounded time from its seed
 # corpus; new inputs go to a scratch folder, not into the repository.

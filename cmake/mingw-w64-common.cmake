@@ -1,0 +1,14 @@
+# What both Windows toolchains share: Debian's mingw-w64, POSIX threads
+# flavour (for std::thread and std::mutex). TALVORA_MINGW_TRIPLET and
+# CMAKE_SYSTEM_PROCESSOR come from the file that includes this one.
+set(CMAKE_SYSTEM_NAME Windows)
+
+set(CMAKE_C_COMPILER ${TALVORA_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TALVORA_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${TALVORA_MINGW_TRIPLET}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${TALVORA_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
