@@ -80,6 +80,8 @@ void Application::DestroyForms() {
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
+        if (inputHook_ && QThread::currentThread() == thread() && inputHook_(receiver, event))
+            return true;
         return QApplication::notify(receiver, event);
     } catch (...) {
         HandleException(std::current_exception(), receiver);

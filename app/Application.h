@@ -34,6 +34,14 @@ public:
 
     // Sends every exception that escapes an event handler to HandleException.
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // Sees the user-interface thread's events before anything else and takes
+    // those it returns true for: how a window holds its input while a call
+    // runs. Not an application event filter: Qt walks that list by position,
+    // so a filter installed from inside a handler that another filter runs
+    // shifts the list under it, and the same event reaches that filter twice.
+    using InputHook = std::function<bool(QObject* receiver, QEvent* event)>;
+    void SetInputHook(InputHook hook) { inputHook_ = std::move(hook); }
     void HandleException(std::exception_ptr error, QObject* sender);
     void ShowException(const std::string& message);
 
@@ -50,6 +58,7 @@ private:
     void AddForm(QWidget* form, std::function<void()> clearReference);
     void DestroyForms();
 
+    InputHook inputHook_;
     ::ShowCommand showCommand_ = ShowCommand::Normal;
     bool terminated_ = false;
     QPointer<QWidget> mainForm_;

@@ -1,7 +1,9 @@
 #include "vadezozeviziriduz/DatabaseCallLoop.h"
 
+#include "app/Application.h"
 #include "common/Exception.h"
 #include "db/components/DatabaseCall.h"
+#include "vadezozeviziriduz/TypeAhead.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -37,9 +39,17 @@ bool IsInput(QEvent::Type type) {
     }
 }
 
-// Filters the whole application's events while the call runs, as a modal
-// dialog would; Esc is used up by the cancel.
-class InputGate : public QObject {
+using Clock = std::chrono::steady_clock;
+
+// A burst of keys still coming when a call fails (Esc held or typed again and
+// again) ends before the error box shows, so none of it can answer the box.
+constexpr auto kTypingPause = std::chrono::milliseconds(150);
+constexpr auto kTypingCeiling = std::chrono::seconds(2);
+
+// Holds the whole application's input while the call runs, as a modal
+// dialog would, but keeps the keys for later; Esc is used up by the cancel,
+// and after it no key is kept.
+class InputGate {
 public:
     explicit InputGate(db::DatabaseCall& call) : call_(call) {}
     bool endRequested = false;
@@ -49,14 +59,21 @@ public:
         call_.Cancel();
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    // True for an event it takes.
+    bool Take(QEvent* event) {
         if (!IsInput(event->type()))
-            return QObject::eventFilter(watched, event);
-        if (event->type() == QEvent::KeyPress) {
+            return false;
+        TypeAhead& keys = TypeAhead::Instance();
+        if (keys.IsReplayed(event))
+            return false;
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Escape && !key->isAutoRepeat())
+            if (key->type() == QEvent::KeyPress && key->key() == Qt::Key_Escape &&
+                !key->isAutoRepeat()) {
                 call_.Cancel();
+                keys.Discard();
+            }
+            keys.Keep(*key);
         }
         return true;
     }
@@ -66,6 +83,22 @@ private:
 };
 
 InputGate* runningGate = nullptr;
+
+bool HoldInput(QObject* /*receiver*/, QEvent* event) {
+    if (runningGate != nullptr)
+        return runningGate->Take(event);
+    return TypeAhead::Instance().TakeWhileWaiting(event);
+}
+
+void LetTypingEnd() {
+    const Clock::time_point started = Clock::now();
+    while (Clock::now() - TypeAhead::Instance().LastKeyAt() < kTypingPause &&
+           Clock::now() - started < kTypingCeiling) {
+        QEventLoop pause;
+        QTimer::singleShot(kTypingPause / 3, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+}
 
 } // namespace
 
@@ -79,8 +112,12 @@ void RunDatabaseCall(QWidget& window, db::TSQLConnection& connection,
     QTimer abortCheck;
     QObject::connect(&abortCheck, &QTimer::timeout, [&call] { call.AbortIfDue(); });
     abortCheck.start(200);
-    qApp->installEventFilter(&gate);
+    TypeAhead& keys = TypeAhead::Instance();
+    keys.CallStarting();
+    if (theApplication != nullptr)
+        theApplication->SetInputHook(HoldInput);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    InputGate* const outerGate = runningGate;
     runningGate = &gate;
     loop.exec();
     // Left early (the application quitting): the call still ends first.
@@ -88,21 +125,30 @@ void RunDatabaseCall(QWidget& window, db::TSQLConnection& connection,
         call.Cancel();
         call.AbortIfDue();
     }
-    runningGate = nullptr;
-    QApplication::restoreOverrideCursor();
-    qApp->removeEventFilter(&gate);
-
-    if (!gate.endRequested) {
-        call.Finish();
-        return;
-    }
+    std::exception_ptr error;
     try {
         call.Finish();
     } catch (...) {
-        // The program is ending: the call's error is no longer news.
+        error = std::current_exception();
     }
-    QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
-    throw common::EAbort("");
+    const bool succeeded = !error && !call.Cancelled() && !gate.endRequested;
+    if (!succeeded) {
+        keys.Discard();
+        LetTypingEnd();
+    }
+    runningGate = outerGate;
+    keys.CallEnded();
+    QApplication::restoreOverrideCursor();
+
+    if (gate.endRequested) {
+        // The program is ending: the call's error is no longer news.
+        QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
+        throw common::EAbort("");
+    }
+    if (error)
+        std::rethrow_exception(error);
+    if (succeeded)
+        keys.ReplayAfterHandler(window);
 }
 
 bool EndRunningCall() {

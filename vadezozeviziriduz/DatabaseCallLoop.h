@@ -1,8 +1,9 @@
 // How the window waits for its database calls: the work runs on a worker
 // thread while the window stays in an event loop that paints (busy panel,
-// hourglass, exposes) and takes no keyboard or mouse input but Esc, which
-// cancels the call. So nothing can start a second call or change a field
-// while one runs, and the window never stops answering.
+// hourglass, exposes) and takes no mouse input; the keys typed meanwhile are
+// kept for after a call that succeeded (TypeAhead), but Esc, which cancels
+// the call. So nothing can start a second call or change a field while one
+// runs, and the window never stops answering.
 #pragma once
 
 #include <functional>

@@ -4,6 +4,7 @@
 #include "common/RegionalSettings.h"
 #include "vadezozeviziriduz/ClassicStyle.h"
 #include "vadezozeviziriduz/DatePicker.h"
+#include "vadezozeviziriduz/ServerPicker.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -148,7 +149,7 @@ void Tfcontavtascontado::CreateControls() {
     GroupBox1 = Create<QGroupBox>(this, "GroupBox1");
     GroupBox1->setTitle(FromAnsi("Origen:"));
     Label5 = CreateLabel(GroupBox1, "Label5", "Servidor : ", 16, 16);
-    Servidor = Create<QComboBox>(GroupBox1, "Servidor");
+    Servidor = Create<ServerPicker>(GroupBox1, "Servidor");
     Servidor->setEditable(false); // pick an entry, never type one
     Servidor->setMaxVisibleItems(8);
     Servidor->setGeometry(76, 8, 120, 21);

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -106,21 +108,35 @@ void TcpRelay::Stop() {
 }
 
 void TcpRelay::Run(int listener, int wakeUp) {
+    using Clock = std::chrono::steady_clock;
     struct Link {
         int client;
         int server;
+        std::chrono::milliseconds delay; // of the server's first answer
+        std::optional<Clock::time_point> heldUntil;
+        bool answered = false;
+        bool Held(Clock::time_point now) const { return heldUntil && now < *heldUntil; }
     };
     std::vector<Link> links;
     std::vector<int> unanswered; // accepted while frozen
     bool frozen = frozenAtStart_;
     for (;;) {
+        const Clock::time_point now = Clock::now();
         std::vector<pollfd> fds{{wakeUp, POLLIN, 0}, {listener, POLLIN, 0}};
-        // Frozen, nothing is read: the bytes wait in the sockets' buffers.
+        int timeout = -1;
+        // Frozen, nothing is read: the bytes wait in the sockets' buffers;
+        // so does a first answer held back.
         for (const Link& link : links) {
             fds.push_back({link.client, static_cast<short>(frozen ? 0 : POLLIN), 0});
-            fds.push_back({link.server, static_cast<short>(frozen ? 0 : POLLIN), 0});
+            fds.push_back(
+                {link.server, static_cast<short>(frozen || link.Held(now) ? 0 : POLLIN), 0});
+            if (link.Held(now)) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(*link.heldUntil - now);
+                timeout = timeout < 0 ? static_cast<int>(left.count())
+                                      : std::min(timeout, static_cast<int>(left.count()));
+            }
         }
-        if (poll(fds.data(), fds.size(), -1) < 0)
+        if (poll(fds.data(), fds.size(), timeout) < 0)
             continue;
         if (fds[0].revents) {
             char command = 's';
@@ -138,14 +154,19 @@ void TcpRelay::Run(int listener, int wakeUp) {
         }
         std::vector<Link> open;
         for (std::size_t i = 0; i < links.size(); ++i) {
-            const Link& link = links[i];
+            Link& link = links[i];
             const short fromClient = fds[2 + 2 * i].revents;
             const short fromServer = fds[3 + 2 * i].revents;
             bool alive = true;
             if (fromClient)
                 alive = Pump(link.client, link.server);
-            if (alive && fromServer)
+            if (alive && fromServer && !link.answered && !link.heldUntil &&
+                link.delay.count() > 0) {
+                link.heldUntil = Clock::now() + link.delay; // the answer waits in the socket
+            } else if (alive && fromServer) {
                 alive = Pump(link.server, link.client);
+                link.answered = true;
+            }
             if (alive) {
                 open.push_back(link);
             } else {
@@ -156,10 +177,12 @@ void TcpRelay::Run(int listener, int wakeUp) {
         if (fds[1].revents & POLLIN) {
             const int client = accept(listener, nullptr, nullptr);
             const int server = client >= 0 ? ConnectTo(targetHost_, targetPort_) : -1;
-            if (server >= 0)
-                open.push_back({client, server});
-            else if (client >= 0)
+            if (server >= 0) {
+                ++linksAccepted_;
+                open.push_back({client, server, firstAnswerDelay_.load(), std::nullopt});
+            } else if (client >= 0) {
                 close(client);
+            }
         }
         links = std::move(open);
     }

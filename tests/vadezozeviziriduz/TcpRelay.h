@@ -3,9 +3,11 @@
 // and starts it again on the same port, without touching the shared server.
 // Frozen, it stops forwarding without closing anything, as a stalled link or a
 // hung server: connections made meanwhile are accepted and never answered.
+// It can also hold the server's first answer on each link, as a slow network.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -24,6 +26,10 @@ public:
     // Stops forwarding, and forwards again; may come before Start.
     void Freeze();
     void Thaw();
+    // Holds the server's first answer on each link made from now on this long.
+    void DelayFirstAnswer(std::chrono::milliseconds delay) { firstAnswerDelay_ = delay; }
+    // Links accepted since the relay was made.
+    int LinksAccepted() const { return linksAccepted_; }
     std::uint16_t Port() const { return port_; }
 
 private:
@@ -36,5 +42,7 @@ private:
 
     int wakeUp_[2] = {-1, -1};
     bool frozenAtStart_ = false;
+    std::atomic<std::chrono::milliseconds> firstAnswerDelay_{std::chrono::milliseconds(0)};
+    std::atomic<int> linksAccepted_{0};
     std::thread thread_;
 };

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -281,6 +282,41 @@ private slots:
         // The last entry is reached by scrolling.
         list->scrollTo(list->model()->index(entries - 1, 0));
         QVERIFY(viewport.contains(list->visualRect(list->model()->index(entries - 1, 0))));
+        window->Servidor->hidePopup();
+    }
+
+    // Long entries that differ only at their end: the list drops down wide
+    // enough for each whole text; the closed field keeps its width.
+    void serverListShowsWholeEntries() {
+        const QString folder = QStringLiteral("/srv/contabilidad/empresas/auditoria/historico");
+        QStringList entries{"localhost:" + folder + "/srv", "localhost/3051:" + folder + "/srv"};
+        for (int i = 1; i <= 13; ++i)
+            entries << QStringLiteral("servidor%1:").arg(i, 2, 10, QLatin1Char('0')) + folder +
+                           "/talvora";
+        window->Servidor->addItems(entries);
+        window->Servidor->setFocus();
+        window->Servidor->showPopup();
+        QAbstractItemView* list = window->Servidor->view();
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->textElideMode(), Qt::ElideNone);
+        const QRect viewport = list->viewport()->rect();
+        for (int row = 0; row < entries.size(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            const int needed = list->sizeHintForIndex(index).width();
+            QVERIFY2(needed > list->fontMetrics().horizontalAdvance(entries[row]),
+                     qPrintable(entries[row]));
+            QVERIFY2(viewport.width() >= needed, qPrintable(QString::number(viewport.width())));
+        }
+        QVERIFY(list->verticalScrollBar()->maximum() > 0); // 15 entries, 8 shown
+        QVERIFY(list->window()->width() <= window->screen()->availableGeometry().width());
+        window->Servidor->hidePopup();
+        QCOMPARE(window->Servidor->width(), 120);
+
+        // An entry longer than the screen is as wide as the screen allows.
+        window->Servidor->addItem(QString(400, QLatin1Char('x')));
+        window->Servidor->showPopup();
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY(list->window()->width() <= window->screen()->availableGeometry().width());
         window->Servidor->hidePopup();
     }
 
