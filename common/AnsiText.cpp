@@ -107,4 +107,8 @@ std::string utf8ToAnsi(std::string_view utf8) {
     return out;
 }
 
+std::string utf8OrAnsiToAnsi(std::string_view text) {
+    return IsUtf8(text) ? utf8ToAnsi(text) : std::string(text);
+}
+
 } // namespace common

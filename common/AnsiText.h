@@ -18,4 +18,8 @@ bool IsUtf8(std::string_view text);
 // Characters that Windows-1252 cannot hold become "?", as the ANSI interface does.
 std::string utf8ToAnsi(std::string_view utf8);
 
+// A text that does not say its encoding, such as a server's message: valid
+// UTF-8 is read as UTF-8, anything else as Windows-1252 already.
+std::string utf8OrAnsiToAnsi(std::string_view text);
+
 } // namespace common

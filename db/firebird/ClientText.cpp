@@ -37,10 +37,7 @@ Utf8SystemNames::~Utf8SystemNames() {
 #endif
 
 std::string TextFromClient(std::string message) {
-    if constexpr (kClientTextIsUtf8) {
-        if (common::IsUtf8(message)) return common::utf8ToAnsi(message);
-    }
-    return message;
+    return common::utf8OrAnsiToAnsi(message);
 }
 
 } // namespace fbdriver

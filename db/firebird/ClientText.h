@@ -34,8 +34,10 @@ private:
     void* previous_ = nullptr;  // locale_t
 };
 
-// A message of the client library back in the caller's 8-bit text (a file
-// name in it comes back as it was sent). Text that is not UTF-8 stays as it is.
+// A message of the client library or the server back in the caller's 8-bit
+// text: Firebird 3 and later send a connection of character set NONE the
+// server's texts in UTF-8, and this client takes file names in UTF-8; older
+// servers and raw bytes are not UTF-8 and stay as they are.
 std::string TextFromClient(std::string message);
 
 } // namespace fbdriver

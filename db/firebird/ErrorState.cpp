@@ -1,6 +1,7 @@
 #include "db/firebird/ErrorState.h"
 
 #include "db/firebird/ClientLibrary.h"
+#include "db/firebird/ClientText.h"
 
 #include <cstring>
 #include <vector>
@@ -31,7 +32,7 @@ static_assert(isc_shutdown == 335544528 && isc_conn_lost == 335544648 &&
               isc_att_shutdown == 335544856 && isc_net_server_shutdown == 335544971);
 
 db::SQLResult ErrorState::Fail(const ClientLibrary& client, const Firebird::FbException& error) {
-    message_ = FormatStatus(client, error.getStatus());
+    message_ = TextFromClient(FormatStatus(client, error.getStatus()));
     return GdsCode(error.getStatus());
 }
 

@@ -24,15 +24,10 @@ db::SQLResult GdsCode(Firebird::IStatus* status);
 
 class ErrorState {
 public:
-    // Records a Firebird error and gives its GDS code.
+    // Records a Firebird error, in the caller's 8-bit text, and gives its GDS code.
     db::SQLResult Fail(const ClientLibrary& client, const Firebird::FbException& error);
     // Records a refusal of the driver itself.
     db::SQLResult Fail(db::SQLResult code, std::string message);
-
-    // Rewrites the recorded message, e.g. into the caller's text encoding.
-    void ConvertMessage(std::string (*convert)(std::string)) {
-        message_ = convert(std::move(message_));
-    }
 
     db::SQLResult MessageLength(std::int32_t* length) const;
     db::SQLResult CopyMessage(char* message) const;

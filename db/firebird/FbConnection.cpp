@@ -28,9 +28,7 @@ SQLResult FbConnection::connect(const char* database, const char* userName, cons
     try {
         dpb = AttachmentBlock(*client_, status_.get(), session_->settings, userName, password);
     } catch (const FbException& error) {
-        const SQLResult code = error_.Fail(*client_, error);
-        error_.ConvertMessage(TextFromClient);
-        return code;
+        return error_.Fail(*client_, error);
     }
     auto attempt = std::make_shared<AttachAttempt>(client_, ClientText(database), std::move(dpb));
     {

@@ -61,6 +61,22 @@ TEST(AnsiText, UnrepresentableCharactersBecomeQuestionMarks) {
     EXPECT_EQ(common::utf8ToAnsi("\xF0\x9F\x98\x80"), "?");     // U+1F600
 }
 
+// A server's message says nothing of its encoding: UTF-8 when it is valid
+// UTF-8 (a Firebird 3 server to a NONE connection), else 8-bit bytes kept.
+TEST(AnsiText, ServerTextIsUtf8WhenValidElseWindows1252) {
+    const Case cases[] = {
+        // {expected Windows-1252, as the server sent it}
+        {"plain ASCII", "plain ASCII"},
+        {"Per\xEDodo cerrado: a\xF1o 2024 \x97 compa\xF1\xED" "a",
+         "Per\xC3\xADodo cerrado: a\xC3\xB1o 2024 \xE2\x80\x94 compa\xC3\xB1\xC3\xAD" "a"},
+        {"Saldo 5 \x80 en \x93" "comillas\x94", "Saldo 5 \xE2\x82\xAC en \xE2\x80\x9C" "comillas\xE2\x80\x9D"},
+        {"a?b", "a\xE2\x88\x9E" "b"},                 // U+221E: not in the code page
+        {"Per\xEDodo a\xF1o \x80", "Per\xEDodo a\xF1o \x80"},  // already 8-bit: unchanged
+        {"\xC3", "\xC3"},                               // a lone lead byte is "Ã"
+    };
+    for (const Case& c : cases) EXPECT_EQ(common::utf8OrAnsiToAnsi(c.utf8), c.ansi) << c.ansi;
+}
+
 TEST(AnsiText, EmbeddedNulSurvives) {
     const std::string ansi("a\0b", 3);
     EXPECT_EQ(common::ansiToUtf8(ansi), ansi);

@@ -26,7 +26,8 @@ void RollbackQuietly(ITransaction* tra) {
     status.dispose();
 }
 
-Attachment::Attachment(const std::string& database, const Credentials& who, Mode mode) {
+Attachment::Attachment(const std::string& database, const Credentials& who, Mode mode,
+                       const std::string& charset) {
     att_ = Checked("open " + database, [&](ThrowStatusWrapper& status) {
         IXpbBuilder* dpb = Master()->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB,
                                                                       nullptr, 0);
@@ -38,7 +39,7 @@ Attachment::Attachment(const std::string& database, const Credentials& who, Mode
         dpb->insertString(&status, isc_dpb_password, who.password.c_str());
         if (mode == Mode::Create) {
             dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
-            dpb->insertString(&status, isc_dpb_set_db_charset, "WIN1252");
+            dpb->insertString(&status, isc_dpb_set_db_charset, charset.c_str());
         }
         IProvider* provider = Master()->getDispatcher();
         IAttachment* att =

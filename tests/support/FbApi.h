@@ -39,7 +39,9 @@ void RollbackQuietly(Firebird::ITransaction* tra);
 class Attachment {
 public:
     enum class Mode { Attach, Create };
-    Attachment(const std::string& database, const Credentials& who, Mode mode = Mode::Attach);
+    // Mode::Create makes the database with this default character set.
+    Attachment(const std::string& database, const Credentials& who, Mode mode = Mode::Attach,
+               const std::string& charset = "WIN1252");
     ~Attachment();
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;

@@ -11,8 +11,9 @@
 namespace testsupport {
 
 struct FixtureCompany {
-    explicit FixtureCompany(Engine engine = Engine::Server, bool withSampleData = false)
-        : db(engine), user(db) {
+    explicit FixtureCompany(Engine engine = Engine::Server, bool withSampleData = false,
+                            const std::string& charset = "WIN1252")
+        : db(engine, "EMPRESA", charset), user(db) {
         LoadCompanyFixture(db, withSampleData);
         user.GrantRole(db);
     }

@@ -1,5 +1,6 @@
 // The posting procedure swapped for one that only writes down the three texts
 // it receives and returns one row: what a program sends, read back as sent.
+// Or for one that raises an exception with a text the test sets.
 #pragma once
 
 #include "tests/support/FirebirdTestSupport.h"
@@ -24,6 +25,23 @@ inline void RecordPostingArguments(const ThrowawayDatabase& db) {
 inline Rows RecordedPostingArguments(const ThrowawayDatabase& db) {
     return QueryRows(db.ConnectionString(),
                      "select fecha_inicial, fecha_final, pref from recibido order by n");
+}
+
+// The posting raises e_texto, whose text RaisedText sets.
+inline void RaiseFromPosting(const ThrowawayDatabase& db) {
+    ExecuteSql(db.ConnectionString(),
+               {"create or alter exception e_texto 'e_texto'",
+                "create or alter procedure contado_tarsil_nit (fecha_inicial varchar(40), "
+                "fecha_final varchar(40), pref varchar(40)) returns (n integer) as begin "
+                "exception e_texto; suspend; end",
+                "grant usage on exception e_texto to procedure contado_tarsil_nit"});
+}
+
+// `text` in UTF-8, stored as isql on a UTF-8 terminal stores it.
+inline void RaisedText(const ThrowawayDatabase& db, const std::string& text) {
+    std::string quoted;
+    for (const char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    ExecuteSql(db.ConnectionString(), {"alter exception e_texto '" + quoted + "'"});
 }
 
 } // namespace testsupport

@@ -30,7 +30,8 @@ void HandToFirebirdUser(const std::string& file) {
 
 } // namespace
 
-ThrowawayDatabase::ThrowawayDatabase(Engine engine, std::string company)
+ThrowawayDatabase::ThrowawayDatabase(Engine engine, std::string company,
+                                     const std::string& charset)
     : engine_(engine), company_(std::move(company)) {
     char pattern[] = "/tmp/talvora-test-XXXXXX";
     if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
@@ -42,7 +43,8 @@ ThrowawayDatabase::ThrowawayDatabase(Engine engine, std::string company)
     }
     file_ = root_ + "/datos/" + company_ + "/talvora.fdb";
     try {
-        fb::Attachment created(ConnectionString(), DbaCredentials(), fb::Attachment::Mode::Create);
+        fb::Attachment created(ConnectionString(), DbaCredentials(), fb::Attachment::Mode::Create,
+                               charset);
     } catch (...) {
         std::filesystem::remove_all(root_);
         throw;

@@ -14,7 +14,9 @@ enum class Engine {
 
 class ThrowawayDatabase {
 public:
-    explicit ThrowawayDatabase(Engine engine = Engine::Server, std::string company = "EMPRESA");
+    // `charset`: the database's default character set.
+    explicit ThrowawayDatabase(Engine engine = Engine::Server, std::string company = "EMPRESA",
+                               const std::string& charset = "WIN1252");
     ~ThrowawayDatabase();
     ThrowawayDatabase(const ThrowawayDatabase&) = delete;
     ThrowawayDatabase& operator=(const ThrowawayDatabase&) = delete;
