@@ -1,24 +1,34 @@
 #include "vadezozeviziriduz/ServerPicker.h"
 
 #include <QAbstractItemView>
-#include <QFrame>
 #include <QScreen>
 #include <QScrollBar>
 
-ServerPicker::ServerPicker(QWidget* parent) : QComboBox(parent) {
-    view()->setTextElideMode(Qt::ElideNone);
-}
+#include <algorithm>
 
 void ServerPicker::showPopup() {
-    QAbstractItemView* list = view();
-    int width = list->sizeHintForColumn(0) + 2 * list->frameWidth();
-    if (count() > maxVisibleItems())
-        width += list->verticalScrollBar()->sizeHint().width();
-    // The list's own window adds its frame; the whole fits on the screen.
-    const auto* popup = qobject_cast<const QFrame*>(list->parentWidget());
-    const int frame = popup != nullptr ? 2 * popup->frameWidth() : 0;
-    if (const QScreen* screen = this->screen())
-        width = std::min(width, screen->availableGeometry().width() - frame);
-    list->setMinimumWidth(std::max(0, width));
+    // Not in the constructor: the list made before the field gets its style
+    // would keep the scroll bar policy of the platform style.
+    view()->setTextElideMode(Qt::ElideNone);
     QComboBox::showPopup();
+    // Widened once placed, so the rows, the scroll bar and the placement under
+    // the field stay as the combo box made them.
+    QAbstractItemView* list = view();
+    QWidget* popup = list->window();
+    if (popup == window())
+        return;
+    int width = popup->width() - list->viewport()->width() + list->sizeHintForColumn(0);
+    QRect area = popup->geometry();
+    if (width <= area.width())
+        return;
+    if (const QScreen* screen = popup->screen()) {
+        const QRect available = screen->availableGeometry();
+        width = std::min(width, available.width());
+        area.setWidth(width);
+        if (area.right() > available.right())
+            area.moveRight(available.right());
+    } else {
+        area.setWidth(width);
+    }
+    popup->setGeometry(area);
 }

@@ -7,7 +7,7 @@
 
 class ServerPicker : public QComboBox {
 public:
-    explicit ServerPicker(QWidget* parent = nullptr);
+    using QComboBox::QComboBox;
 
     void showPopup() override;
 };

@@ -307,7 +307,7 @@ private slots:
                      qPrintable(entries[row]));
             QVERIFY2(viewport.width() >= needed, qPrintable(QString::number(viewport.width())));
         }
-        QVERIFY(list->verticalScrollBar()->maximum() > 0); // 15 entries, 8 shown
+        QVERIFY(list->verticalScrollBar()->isVisible()); // 15 entries, 8 shown
         QVERIFY(list->window()->width() <= window->screen()->availableGeometry().width());
         window->Servidor->hidePopup();
         QCOMPARE(window->Servidor->width(), 120);
