@@ -8,6 +8,8 @@
 #include <QCursor>
 #include <QThread>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 
 Application* theApplication = nullptr;
 
@@ -127,6 +129,12 @@ int Application::Run() {
     DestroyForms();
     terminated_ = false;
     return 0;
+}
+
+void Application::EndNow() {
+    DestroyForms();
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 void Application::Terminate() {

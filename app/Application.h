@@ -49,6 +49,9 @@ public:
     // until Terminate, then destroys the windows. Always returns 0.
     int Run();
     void Terminate();
+    // The session is ending and the process with it: the windows are
+    // destroyed now (the connection detaches) and the process exits with 0.
+    [[noreturn]] void EndNow();
 
     QWidget* MainForm() const { return mainForm_; }
     ::ShowCommand ShowCommand() const { return showCommand_; }

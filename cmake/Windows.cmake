@@ -2,6 +2,7 @@
 # layers under them, and the window where Qt for Windows is given
 # (cmake/WindowsQt.cmake). Cross-built, its programs run under Wine.
 
+enable_language(RC)
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
 
 # The zip holds the programs and the module side by side, as the loader

@@ -2,7 +2,7 @@
 # scripts/build-qt-windows.sh), given as the prefix it was unpacked to. Its
 # moc, rcc and uic are the host's (qt6-base-dev-tools, the same Qt version).
 # Without it the window is left out and the rest of the build goes on.
-set(TALVORA_QT_WINDOWS "" CACHE PATH "Unpacked static Qt for Windows (qt6.4.2-mingw-i686-static)")
+set(TALVORA_QT_WINDOWS "$ENV{TALVORA_QT_WINDOWS}" CACHE PATH "Unpacked static Qt for Windows (qt6.4.2-mingw-i686-static)")
 set(TALVORA_QT_HOST_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH
     "CMake folder of the host's Qt, whose tools the cross build runs")
 

@@ -7,10 +7,15 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+#include "radurizarudidodizav/WindowsStartup.h"
+#endif
+
 namespace {
 
-// A desktop logout, kill or a service manager: the window ends as by Esc,
-// a database call in progress cancelled first.
+// A desktop logout, kill or a service manager (on Windows, the end of the
+// session): the window ends as by Esc, a database call in progress cancelled
+// first.
 void EndOnSignal() {
     if (EndRunningCall())
         return; // the window closes once the call is back
@@ -30,6 +35,9 @@ int main(int argc, char** argv) {
     }
     common::BlockTerminationSignals();
     common::IgnoreBrokenPipes();
+#ifdef _WIN32
+    AdaptToWine(argc, argv);
+#endif
     Application application(argc, argv);
     application.Initialize();
     application.Title = "Contabilizaci\xF3n ventas contado por NIT";
@@ -38,5 +46,8 @@ int main(int argc, char** argv) {
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, EndOnSignal, Qt::QueuedConnection);
     });
+#ifdef _WIN32
+    WatchSessionEnd(EndOnSignal);
+#endif
     return application.Run();
 }
