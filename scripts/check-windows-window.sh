@@ -60,10 +60,15 @@ wait_gone() {
   done
   return 1
 }
+# Without a window manager nothing activates a window for Wine (a box that
+# opens, the window once its box is gone): a click on a spot of it that
+# holds no field does, as the user's would.
 keys_to() {
   local id=$1
   shift
-  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  xdotool windowfocus --sync "$id"
+  xdotool mousemove --window "$id" 12 8 click 1
+  sleep 0.5
   "$@"
 }
 
@@ -100,7 +105,7 @@ box=$(wait_for "$title" 60) || fail "no box after leaving Compania"
 sleep 1
 import -window root "$shots/3-no-client.png"
 keys_to "$box" xdotool key Return
-wait_gone "$title" 30 || fail "the error box did not close on Enter"
+wait_gone "$title" 30 || fail "the error box did not close on Enter (box $box, now $(xdotool search --onlyvisible --name "$title" | tr '\n' ' '))"
 
 keys_to "$window" xdotool key Escape
 deadline=$((SECONDS + 60))
