@@ -19,17 +19,24 @@ for preset in debug sanitize; do
   ctest --preset "$preset" -j "$jobs" --timeout 300
 done
 
-# The Windows builds (mingw-w64): 32-bit, the users' platform, and 64-bit
-# for a 64-bit client library. Their tests run under Wine, then each zip is
-# checked, unpacked and its program run there.
+# The Windows builds (mingw-w64): 32-bit, the users' platform, with the
+# window when the static Qt for Windows is at hand (checked and unpacked,
+# never built here), and 64-bit for a 64-bit client library. Their tests run
+# under Wine, then each zip is checked, unpacked and its programs run there.
+qt_windows=$(bash scripts/qt-windows.sh)
 for preset in windows windows-x64; do
   started=$SECONDS
   echo "=== ${preset} build ==="
-  cmake --preset "$preset"
+  if [[ "$preset" == windows ]]; then
+    cmake --preset "$preset" -DTALVORA_QT_WINDOWS="$qt_windows"
+  else
+    cmake --preset "$preset"
+  fi
   cmake --build --preset "$preset" -j "$jobs"
   echo "=== ${preset} tests (Wine) ==="
   ctest --preset "$preset" -j "$jobs" --timeout 300
   bash scripts/check-windows-zip.sh "build/${preset}"
+  bash scripts/check-windows-window.sh "build/${preset}"
   echo "=== ${preset}: $((SECONDS - started)) s ==="
 done
 

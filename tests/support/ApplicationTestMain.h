@@ -9,6 +9,12 @@
 
 template <class TTest> int RunApplicationTest(int argc, char** argv, const char* title) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef _WIN32
+    // Offscreen on Windows reads fonts from a folder, and Wine hands no QT_*
+    // variable to a Windows program: the folder comes under another name.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR") && !qEnvironmentVariableIsEmpty("TALVORA_TEST_FONTDIR"))
+        qputenv("QT_QPA_FONTDIR", qgetenv("TALVORA_TEST_FONTDIR"));
+#endif
     Application application(argc, argv);
     application.Initialize();
     application.Title = title;
