@@ -3,7 +3,8 @@
 # on a display of its own (Xvfb), driven by xdotool. With no registry key it
 # shows the start-up box before the window; the window opens with its
 # caption; Tab out of Compania without the Firebird client gives the box
-# "Unable to Load GDS32.DLL."; Esc ends the program with exit code 0.
+# "Unable to Load GDS32.DLL."; Esc ends the program with exit code 0, and so
+# does the end of the user's session.
 # Every wait has a ceiling. Screenshots go to the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -115,5 +116,23 @@ status=0
 wait "$program_pid" || status=$?
 program_pid=
 [[ "$status" == 0 ]] || fail "exit code $status after Esc (expected 0)"
+
+# Logging off: Windows asks the program and then ends the session; the
+# window closes and the process exits with 0.
+timeout 300 "$wine_run" "$program" >>"$shots/output.txt" 2>&1 &
+program_pid=$!
+box=$(wait_for "$title" 120) || fail "no start-up box on the second start"
+keys_to "$box" xdotool key Return
+wait_for "$caption" 60 >/dev/null || fail "no window on the second start"
+timeout 60 "$wine_run" wineboot --end-session || fail "wineboot --end-session failed"
+deadline=$((SECONDS + 60))
+while kill -0 "$program_pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.5; done
+kill -0 "$program_pid" 2>/dev/null && fail "the end of the session did not end the program"
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+[[ "$status" == 0 ]] || fail "exit code $status at the end of the session (expected 0)"
+
 echo "windows window: start-up box without the key, window '$caption', box after Compania" \
-     "without GDS32.DLL, Esc: exit code 0 (screenshots in $shots)"
+     "without GDS32.DLL, Esc: exit code 0; end of the session: exit code 0" \
+     "(screenshots in $shots)"
