@@ -1,6 +1,7 @@
 #include "db/firebird/ConnectionSettings.h"
 
 #include "db/firebird/ClientText.h"
+#include "db/firebird/NewerTypes.h"
 
 namespace fbdriver {
 
@@ -26,6 +27,8 @@ ParameterBlock AttachmentBlock(const ClientLibrary& client, ThrowStatusWrapper* 
     if (!settings.serverCharSet.empty())
         dpb->insertString(status, isc_dpb_lc_ctype, settings.serverCharSet.c_str());
     dpb->insertInt(status, isc_dpb_connect_timeout, kConnectTimeoutSeconds);
+    // Otherwise a Firebird 4 server refuses to describe such columns to it.
+    if (PredatesNewerTypes(client)) dpb->insertString(status, kDpbSetBind, kReadFormBinding);
     const unsigned char* buffer = dpb->getBuffer(status);
     return ParameterBlock(buffer, buffer + dpb->getBufferLength(status));
 }

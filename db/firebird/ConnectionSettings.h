@@ -26,8 +26,9 @@ struct ConnectionSettings {
 using ParameterBlock = std::vector<unsigned char>;
 
 // The attachment's DPB: user, password, role and character set when given,
-// and the connect time-out; the caller's 8-bit texts converted as the client
-// takes them (ClientText).
+// the connect time-out, and for a client older than Firebird 4 the binding
+// of the newer types (NewerTypes.h); the caller's 8-bit texts converted as
+// the client takes them (ClientText).
 // Throws FbException.
 ParameterBlock AttachmentBlock(const ClientLibrary& client, Firebird::ThrowStatusWrapper* status,
                                const ConnectionSettings& settings, const char* userName,

@@ -1,5 +1,6 @@
 #include "db/firebird/PreparedStatement.h"
 
+#include "db/firebird/NewerTypes.h"
 #include "db/firebird/Status.h"
 
 namespace fbdriver {
@@ -14,6 +15,10 @@ PreparedStatement::PreparedStatement(std::shared_ptr<Session> session, ThrowStat
     try {
         type_ = stmt_->getType(status);
         output_ = stmt_->getOutputMetadata(status);
+        if (IMessageMetadata* read = InReadForms(output_, status)) {
+            output_->release();
+            output_ = read;
+        }
         row_ = DescribeRow(output_, status);
         IMessageMetadata* input = stmt_->getInputMetadata(status);
         inputCount_ = input->getCount(status);

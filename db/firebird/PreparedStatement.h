@@ -20,6 +20,7 @@ public:
 
     // Null once the connection has closed.
     Firebird::IStatement* get() const { return stmt_; }
+    // The rows as the cursor reads them: newer types in their read forms.
     Firebird::IMessageMetadata* output() const { return output_; }
     bool returnsRows() const;
     unsigned inputCount() const { return inputCount_; }
