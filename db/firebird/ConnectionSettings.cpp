@@ -27,8 +27,8 @@ ParameterBlock AttachmentBlock(const ClientLibrary& client, ThrowStatusWrapper* 
     if (!settings.serverCharSet.empty())
         dpb->insertString(status, isc_dpb_lc_ctype, settings.serverCharSet.c_str());
     dpb->insertInt(status, isc_dpb_connect_timeout, kConnectTimeoutSeconds);
-    // Otherwise a Firebird 4 server refuses to describe such columns to it.
-    if (PredatesNewerTypes(client)) dpb->insertString(status, kDpbSetBind, kReadFormBinding);
+    dpb->insertString(status, kDpbSetBind,
+                      PredatesNewerTypes(client) ? kReadFormBinding : kNativeBinding);
     const unsigned char* buffer = dpb->getBuffer(status);
     return ParameterBlock(buffer, buffer + dpb->getBufferLength(status));
 }

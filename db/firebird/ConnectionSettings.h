@@ -26,9 +26,8 @@ struct ConnectionSettings {
 using ParameterBlock = std::vector<unsigned char>;
 
 // The attachment's DPB: user, password, role and character set when given,
-// the connect time-out, and for a client older than Firebird 4 the binding
-// of the newer types (NewerTypes.h); the caller's 8-bit texts converted as
-// the client takes them (ClientText).
+// the connect time-out and the binding of Firebird 4's types (NewerTypes.h);
+// the caller's 8-bit texts converted as the client takes them (ClientText).
 // Throws FbException.
 ParameterBlock AttachmentBlock(const ClientLibrary& client, Firebird::ThrowStatusWrapper* status,
                                const ConnectionSettings& settings, const char* userName,

@@ -11,6 +11,9 @@
 // fldINT64 holding the unscaled value, getColumnScale its decimal places
 // (getDouble gives the scaled value); FLOAT/DOUBLE fldFLOAT; BOOLEAN fldBOOL;
 // DATE, TIME, TIMESTAMP; BLOB fldBLOB (getColumnLength 0, read whole).
+// Firebird 4's INT128, NUMERIC/DECIMAL above 18 digits and DECFLOAT
+// fldZSTRING, the exact decimal as text; TIME and TIMESTAMP WITH TIME ZONE
+// fldTIME and fldTIMESTAMP in the session's time zone (NewerTypes.h).
 // getLong also reads SMALLINT, getInt64 any integer, getDouble any number.
 #pragma once
 

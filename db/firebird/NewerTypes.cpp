@@ -19,8 +19,13 @@ constexpr unsigned kDec34 = 32762;
 // DECFLOAT(34) in the server's notation ("-1.234...E-6143", "0.000001...").
 constexpr unsigned kDecimalTextLength = 64;
 
-} // namespace
+// The type and length to ask for in place of the described one.
+struct ReadForm {
+    unsigned sqlType;
+    unsigned length;
+};
 
+// False for the types read as described.
 bool NewerTypeForm(unsigned sqlType, ReadForm* form) {
     switch (sqlType) {
     case kInt128:
@@ -40,6 +45,8 @@ bool NewerTypeForm(unsigned sqlType, ReadForm* form) {
         return false;
     }
 }
+
+} // namespace
 
 IMessageMetadata* InReadForms(IMessageMetadata* meta, ThrowStatusWrapper* status) {
     const unsigned count = meta->getCount(status);

@@ -3,8 +3,8 @@
 // read in forms the client dataset already has: the exact decimal as text,
 // the time in the session's time zone, as the server's legacy binding gives.
 // A Firebird 4 client describes them and the cursor asks for those forms; an
-// older client cannot describe them, so the attach asks the server to send
-// those forms instead.
+// older client cannot describe them, so the attach has the server send those
+// forms instead.
 #pragma once
 
 #include "db/firebird/ClientLibrary.h"
@@ -12,16 +12,6 @@
 #include <firebird/Interface.h>
 
 namespace fbdriver {
-
-// A read form: the type and length to ask for in place of the described one.
-struct ReadForm {
-    unsigned sqlType;
-    unsigned length;
-};
-
-// The form a column of this type (without the null bit) is read in; false
-// for the types read as described.
-bool NewerTypeForm(unsigned sqlType, ReadForm* form);
 
 // The output metadata with every column of a newer type in its read form;
 // null when there is no such column. Throws FbException.
@@ -31,12 +21,16 @@ Firebird::IMessageMetadata* InReadForms(Firebird::IMessageMetadata* meta,
 // True for a client library older than Firebird 4.
 bool PredatesNewerTypes(const ClientLibrary& client);
 
-// The attach option, and its value, that has a Firebird 4 server send the
-// newer types in their read forms; earlier servers skip options they do not
-// know. Text rather than the legacy BIGINT and DOUBLE PRECISION, which would
-// overflow or lose digits.
+// The attach option that binds the newer types, and its values; servers
+// before Firebird 4 skip options they do not know. An older client has the
+// server send them in their read forms: text rather than the legacy BIGINT
+// and DOUBLE PRECISION, which would overflow or lose digits. A newer client
+// asks for them as they are, over a server's DataTypeCompatibility setting,
+// which would give it those lossy legacy forms (and BOOLEAN as text).
 inline constexpr unsigned char kDpbSetBind = 93;
 inline constexpr const char* kReadFormBinding =
-    "INT128 TO VARCHAR; DECFLOAT TO VARCHAR; TIME ZONE TO LEGACY";
+    "INT128 TO VARCHAR; DECFLOAT TO VARCHAR; TIME ZONE TO LEGACY; BOOLEAN TO NATIVE";
+inline constexpr const char* kNativeBinding =
+    "INT128 TO NATIVE; DECFLOAT TO NATIVE; TIME ZONE TO NATIVE; BOOLEAN TO NATIVE";
 
 } // namespace fbdriver
