@@ -172,7 +172,7 @@ TEST_P(ResultTypes, PostsAndKeepsTheValueExactly) {
               "1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Firebird, ResultTypes, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(ResultPath, ResultTypes, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
