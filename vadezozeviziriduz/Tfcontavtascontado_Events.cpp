@@ -18,16 +18,8 @@ void Tfcontavtascontado::WireHandlers() {
             [this] { RunHandler(this, [this] { SpeedButton3Click(); }); });
     connect(SpeedButton2, &QToolButton::clicked, this,
             [this] { RunHandler(this, [this] { SpeedButton2Click(); }); });
-    // On Windows a box opened inside Qt's change of focus hands the focus
-    // back to the field being left when it closes, which leaves it again:
-    // there the handler runs as soon as the change is over.
-#ifdef _WIN32
-    constexpr Qt::ConnectionType afterFocusChange = Qt::QueuedConnection;
-#else
-    constexpr Qt::ConnectionType afterFocusChange = Qt::DirectConnection;
-#endif
     connect(this, &Tfcontavtascontado::CiaLeft, this,
-            [this] { RunHandler(Cia, [this] { CiaExit(); }); }, afterFocusChange);
+            [this] { RunHandler(Cia, [this] { CiaExit(); }); });
     // Key preview: the window sees a key before the focused control, also
     // inside the drop-down lists, which are windows of their own. The same
     // filter sees the focus leaving Cia.
