@@ -128,8 +128,7 @@ protected:
         return false;
     }
 
-    // F2 is dropped while the connect still runs on the window's worker:
-    // pressed again until the posting runs, has posted or the window ended.
+    // F2 pressed until the posting runs, has posted or the window ended.
     void PressF2UntilTaken(const e2e::VirtualDisplay& display, testprocess::Background& window,
                            const testsupport::FixtureCompany& company) {
         for (int press = 0; press < 30; ++press) {
@@ -162,11 +161,35 @@ TEST_F(WindowEndToEnd, CredentialsTabAndF2PostAndEndWithCodeZero) {
     const auto window = Start(display, company);
 
     TypeCredentials(display, company);
-    // Keys typed while a database call runs are dropped: F2 once connected.
+    // F2 once connected (one typed during the connect would be kept for after it).
     ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
     PressF2UntilTaken(display, *window, company);
 
     ExpectTodaysCashInvoicesPosted(display, *window, company);
+}
+
+// A fast typist on a slow network: Tab out of the company field, then Tab, FV
+// and F2 within a fraction of a second, while the server's first answer is
+// held back. The keys act after the connect, which takes one link.
+TEST_F(WindowEndToEnd, KeysTypedDuringTheConnectPostThePrefixTyped) {
+    testsupport::FixtureCompany company(testsupport::Engine::Server, true);
+    TcpRelay relay("127.0.0.1", 3050);
+    relay.DelayFirstAnswer(1500ms);
+    relay.Start();
+    e2e::VirtualDisplay display(*xvfb_, *xdotool_);
+    const auto window = Start(display, company,
+                              "127.0.0.1/" + std::to_string(relay.Port()) + ":" + company.db.RootDir());
+    Keys(display, {"Tab", "Tab", "Tab", "Tab"}); // to the user name, the prefix left empty
+    Type(display, company.user.Name());
+    Keys(display, {"Tab"});
+    Type(display, company.user.Password());
+    Keys(display, {"Tab"});
+    Type(display, company.db.Company());
+    const auto r = display.Xdotool({"key", "--delay", "30", "Tab", "Tab", "F", "V", "F2"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    ExpectTodaysCashInvoicesPosted(display, *window, company);
+    EXPECT_EQ(relay.LinksAccepted(), 1);
 }
 
 // After the error box the main window is active again: the keyboard alone
@@ -260,6 +283,34 @@ TEST_F(WindowEndToEnd, EscDuringASlowPostingShowsTheErrorBoxAndARetryPostsOnce) 
     ASSERT_TRUE(box.has_value()) << "no error box appeared\n" << window->Output();
     EXPECT_LT(std::chrono::steady_clock::now() - pressed, kCancelCeiling);
     EXPECT_TRUE(window->Running()); // the Esc did not also close the window
+    EXPECT_EQ(Posted(company), "0");
+
+    company.SlowDownPosting(0);
+    Keys(display, {"Return", "F2"});
+    ExpectTodaysCashInvoicesPosted(display, *window, company);
+}
+
+// Esc held down or hit again and again: the first cancels, the rest neither
+// answer the error box nor close the window.
+TEST_F(WindowEndToEnd, ABurstOfEscsCancelsOnceAndLeavesTheErrorBoxUp) {
+    testsupport::FixtureCompany company(testsupport::Engine::Server, true);
+    company.SlowDownPosting(120);
+    e2e::VirtualDisplay display(*xvfb_, *xdotool_);
+    const auto window = Start(display, company);
+    TypeCredentials(display, company);
+    ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
+    PressF2UntilTaken(display, *window, company);
+    ASSERT_TRUE(company.WaitForRunningPosting(30s, window->Pid())) << window->Output();
+
+    std::vector<std::string> escs{"key", "--delay", "12"};
+    escs.insert(escs.end(), 30, "Escape");
+    ASSERT_EQ(display.Xdotool(escs).exitCode, 0);
+    ASSERT_TRUE(display.WaitForWindow({"--name", "ventas contado por NIT"}, 30).has_value())
+        << "no error box appeared\n" << window->Output();
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(display.WaitForWindow({"--name", "ventas contado por NIT"}, 1).has_value())
+        << "the error box went unseen";
+    EXPECT_TRUE(window->Running());
     EXPECT_EQ(Posted(company), "0");
 
     company.SlowDownPosting(0);
