@@ -21,7 +21,7 @@ struct FailureCase {
 TEST_F(ScriptedConnection, FailuresLeaveTheConnectionClosed) {
     const FailureCase cases[] = {
         {"entry point gives no driver", "getSQLDriverINTERBASE", {1, ""},
-         "Unable to Load libfbclient.so.2", false},
+         "Unable to Load " SCRIPTED_VENDOR_LIB, false},
         {"no connection object, code with a text", "getSQLConnection", {22, ""},
          "dbExpress Error: [0x0016]: Driver initialization failed", true},
         {"no connection object, vendor code", "getSQLConnection", {335544375, ""},
@@ -57,7 +57,7 @@ TEST_F(ScriptedConnection, FailuresLeaveTheConnectionClosed) {
         script->calls.clear();
         connection->Open();
         EXPECT_TRUE(connection->Connected());
-        std::vector<std::string> start = {"getSQLDriverINTERBASE(\"libfbclient.so.2\", \"\")"};
+        std::vector<std::string> start = {"getSQLDriverINTERBASE(\"" SCRIPTED_VENDOR_LIB "\", \"\")"};
         if (driverLeft) start.insert(start.begin(), "driver.release");
         EXPECT_TRUE(std::equal(start.begin(), start.end(), script->calls.begin()));
         connection->Close();
@@ -97,7 +97,7 @@ TEST_F(ScriptedConnection, LoadErrorsDoNotTouchTheLastErrorText) {
     EXPECT_EQ(OpenError(), "SQL Server Error: refused");
     script->answers.clear();
     script->answers["getSQLDriverINTERBASE"] = {1, ""};
-    EXPECT_EQ(OpenError(), "Unable to Load libfbclient.so.2");
+    EXPECT_EQ(OpenError(), "Unable to Load " SCRIPTED_VENDOR_LIB);
     EXPECT_EQ(connection->LastErrorText(), "SQL Server Error: refused");
 }
 

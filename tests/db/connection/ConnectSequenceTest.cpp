@@ -28,7 +28,7 @@ TEST_F(ScriptedConnection, OpensWithTheCallsInOrder) {
     connection->Open();
 
     const Calls expected = {
-        "getSQLDriverINTERBASE(\"libfbclient.so.2\", \"\")",
+        "getSQLDriverINTERBASE(\"" SCRIPTED_VENDOR_LIB "\", \"\")",
         "driver.getSQLConnection",
         "connection.SetOption(eConnRoleName, \"UgolXmwg\")",
         "connection.SetOption(eConnWaitOnLocks, 1)",
@@ -153,7 +153,7 @@ TEST_F(ScriptedConnection, CloseRunsTheDisconnectSequenceAndKeepsParams) {
     EXPECT_TRUE(script->calls.empty());
 
     connection->Open();  // reconnect from the start
-    EXPECT_EQ(script->calls.front(), "getSQLDriverINTERBASE(\"libfbclient.so.2\", \"\")");
+    EXPECT_EQ(script->calls.front(), "getSQLDriverINTERBASE(\"" SCRIPTED_VENDOR_LIB "\", \"\")");
     EXPECT_TRUE(connection->Connected());
 }
 

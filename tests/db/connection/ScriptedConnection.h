@@ -1,12 +1,17 @@
-// A company connection whose "libdbexpint.so" is the scripted driver module
-// beside the test program, and the script that module answers from.
+// A company connection whose "libdbexpint.so" ("dbexpint.dll" on Windows) is
+// the scripted driver module beside the test program, and the script that
+// module answers from.
 #pragma once
 
 #include "Script.h"
 #include "common/Exception.h"
 #include "db/components/TSQLConnection.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,9 +21,16 @@
 class ScriptedConnection : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef _WIN32
+        HMODULE module = LoadLibraryA("dbexpint.dll");
+        ASSERT_NE(module, nullptr) << "error " << GetLastError();
+        auto scriptFunc = reinterpret_cast<scripted::Script* (*)()>(
+            reinterpret_cast<void*>(GetProcAddress(module, kScriptFunc)));
+#else
         void* module = dlopen("libdbexpint.so", RTLD_NOW);
         ASSERT_NE(module, nullptr) << dlerror();
         auto scriptFunc = reinterpret_cast<scripted::Script* (*)()>(dlsym(module, kScriptFunc));
+#endif
         ASSERT_NE(scriptFunc, nullptr) << "libdbexpint.so here is not the scripted module";
         script = scriptFunc();
         // A fresh connection each time: its last error text lives as long as it.

@@ -32,6 +32,14 @@ struct Script {
 
 } // namespace scripted
 
-// Resolved by the tests with dlsym on the loaded module.
+// The client library the connection names to the driver module: a literal, so
+// that tables of expected texts can be joined with it.
+#ifdef _WIN32
+#define SCRIPTED_VENDOR_LIB "GDS32.DLL"
+#else
+#define SCRIPTED_VENDOR_LIB "libfbclient.so.2"
+#endif
+
+// Resolved by the tests with dlsym (GetProcAddress) on the loaded module.
 extern "C" scripted::Script* scriptedDriverScript();
 inline constexpr const char* kScriptFunc = "scriptedDriverScript";
