@@ -11,6 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 Application* theApplication = nullptr;
 
 ShowCommand ShowCommandFromArguments(const QStringList& arguments) {
@@ -24,11 +28,30 @@ ShowCommand ShowCommandFromArguments(const QStringList& arguments) {
     return command;
 }
 
+// The show command Windows started the process with (a shortcut's "Run:
+// Maximized", start /max); elsewhere there is none.
+static ShowCommand StartupShowCommand() {
+#ifdef _WIN32
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    if (startup.dwFlags & STARTF_USESHOWWINDOW) {
+        if (startup.wShowWindow == SW_SHOWMAXIMIZED)
+            return ShowCommand::Maximized;
+        if (startup.wShowWindow == SW_SHOWMINNOACTIVE)
+            return ShowCommand::MinimizedNoActivate;
+    }
+#endif
+    return ShowCommand::Normal;
+}
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     theApplication = this;
     // Only closing the main window ends the program, not the last box closing.
     setQuitOnLastWindowClosed(false);
     showCommand_ = ShowCommandFromArguments(arguments());
+    if (showCommand_ == ShowCommand::Normal)
+        showCommand_ = StartupShowCommand();
 }
 
 Application::~Application() {
