@@ -91,9 +91,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://localhost/talvora")
 # Qt and the C++ runtime come from dpkg-shlibdeps; the Firebird client is opened
 # with dlopen, so it and its embedded engine (the demo's plain-directory server
-# entries) are named by hand.
+# entries) are named by hand: Debian 12 ships Firebird 3, Debian 13 Firebird 4.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfbclient2 (>= 3.0), firebird3.0-server-core (>= 3.0)")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "firebird3.0-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libfbclient2 (>= 3.0), firebird4.0-server-core | firebird3.0-server-core (>= 3.0)")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "firebird4.0-utils | firebird3.0-utils")
 
 include(CPack)

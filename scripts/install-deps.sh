@@ -1,18 +1,39 @@
 #!/usr/bin/env bash
-# Installs what building, testing and running the program need on Debian 12,
-# and the Windows cross builds: mingw-w64 for 32 and 64 bits, GoogleTest's
-# sources to build for the target, and Wine's loaders (/usr/lib/wine/wine
-# from wine32, of Debian's i386 architecture, and /usr/lib/wine/wine64; the
-# `wine` wrapper package is not needed).
+# Installs what building, testing and running the program need on Debian 12
+# (Firebird 3) or Debian 13 (Firebird 4), and the Windows cross builds:
+# mingw-w64 for 32 and 64 bits, GoogleTest's sources to build for the target,
+# and Wine's loaders (/usr/lib/wine/wine from wine32, of Debian's i386
+# architecture, and /usr/lib/wine/wine64; the `wine` wrapper package is not
+# needed).
 set -euo pipefail
 
+. /etc/os-release
+case "${ID:-}:${VERSION_ID:-}" in
+  debian:12)
+    firebird=3.0
+    clang_runtime=libclang-rt-14-dev
+    fonts=(fonts-liberation fonts-liberation2)
+    ;;
+  debian:13)
+    firebird=4.0
+    clang_runtime=libclang-rt-19-dev
+    # The narrow family is a package of its own there.
+    fonts=(fonts-liberation fonts-liberation-sans-narrow)
+    ;;
+  *)
+    echo "install-deps: Debian 12 or 13 expected, this is ${PRETTY_NAME:-unknown}" >&2
+    exit 1
+    ;;
+esac
+
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang "$clang_runtime"
   qt6-base-dev libgl-dev
-  firebird3.0-server firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
+  "firebird$firebird-server" "firebird$firebird-server-core" "firebird$firebird-utils"
+  firebird-dev libfbclient2
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils
-  fonts-liberation fonts-liberation2 fonts-dejavu-core
+  "${fonts[@]}" fonts-dejavu-core
   file dpkg-dev
   help2man locales man-db lintian
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 wine32:i386 util-linux

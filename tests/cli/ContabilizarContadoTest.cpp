@@ -329,7 +329,7 @@ TEST(CliServer, ALinkLostDuringTheCommitLeavesTheOutcomeUnknown) {
     TALVORA_REQUIRE_FIREBIRD();
     Company company(Engine::Server);
     company.SlowDownCommit(8);
-    TcpRelay relay("127.0.0.1", 3050);
+    TcpRelay relay = TcpRelay::InFrontOfTestServer();
     relay.Start();
     auto arguments = company.Arguments("FV", 3);
     arguments.at(2) = "127.0.0.1/" + std::to_string(relay.Port()) + ":" + company.db.RootDir();

@@ -334,7 +334,7 @@ TEST_F(WindowEndToEnd, SigtermEndsAConnectedIdleWindow) {
 TEST_F(WindowEndToEnd, SigtermEndsAWindowInTheMiddleOfAFrozenPosting) {
     testsupport::FixtureCompany company(testsupport::Engine::Server, true);
     company.SlowDownPosting(8);
-    TcpRelay relay("127.0.0.1", 3050);
+    TcpRelay relay = TcpRelay::InFrontOfTestServer();
     relay.Start();
     e2e::VirtualDisplay display(*xvfb_, *xdotool_);
     const auto window = Start(display, company,

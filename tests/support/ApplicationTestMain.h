@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <cstdio>
+#include <exception>
+
 template <class TTest> int RunApplicationTest(int argc, char** argv, const char* title) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef _WIN32
@@ -19,5 +22,14 @@ template <class TTest> int RunApplicationTest(int argc, char** argv, const char*
     application.Initialize();
     application.Title = title;
     TTest test;
-    return QTest::qExec(&test, argc, argv);
+    // Qt Test reports an exception out of a test function and throws it on: a
+    // failed run, not an abort that hides which tests ran.
+    try {
+        return QTest::qExec(&test, argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "FAIL!  : uncaught exception: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "FAIL!  : uncaught exception\n");
+    }
+    return 1;
 }

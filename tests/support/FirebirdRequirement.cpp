@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <stdexcept>
 #include <fcntl.h>
 
 namespace testsupport {
@@ -43,16 +44,18 @@ std::string FindReason() {
     } else {
         return "Firebird client library libfbclient.so.2 not found";
     }
-    const std::string server = TestServerHost();
-    const auto slash = server.find('/');
-    const std::string host = server.substr(0, slash);
-    const std::string port = slash == std::string::npos ? "3050" : server.substr(slash + 1);
-    if (!PortAnswers(host, port))
-        return "Firebird server not answering at " + host + ":" + port +
-               " (start it with scripts/start-firebird.sh)";
+    ServerAddress server;
+    try {
+        server = TestServerAddress();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    if (!PortAnswers(server.host, std::to_string(server.port)))
+        return "Firebird server not answering at " + server.host + ":" +
+               std::to_string(server.port) + " (start it with scripts/start-firebird.sh)";
     if (DbaCredentials().password.empty())
-        return "no SYSDBA password: /etc/firebird/3.0/SYSDBA.password unreadable and "
-               "TALVORA_TEST_DBA_PASSWORD unset";
+        return "no SYSDBA password: /etc/firebird/4.0 and 3.0/SYSDBA.password unreadable "
+               "and TALVORA_TEST_DBA_PASSWORD unset";
     return {};
 }
 

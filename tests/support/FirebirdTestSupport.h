@@ -29,9 +29,12 @@
 //   user.GrantRole(db);                               // grants "UgolXmwg" to it
 //       user.Name(), user.Password(), user.Credentials()
 //
-//   testsupport::DbaCredentials()   SYSDBA and /etc/firebird/3.0/SYSDBA.password
+//   testsupport::DbaCredentials()   SYSDBA and /etc/firebird/{4.0,3.0}/SYSDBA.password
 //                                   (env TALVORA_TEST_DBA_USER, TALVORA_TEST_DBA_PASSWORD)
 //   testsupport::TestServerHost()   "localhost" (env TALVORA_TEST_SERVER, e.g. "db1/3051")
+//   testsupport::TestServerAddress() {"db1", 3051}: where a relay in front of it points
+//   testsupport::TestDatabaseFolder() "/tmp" (env TALVORA_TEST_DATABASES): the server
+//                                   must see the folder at the same path
 //   testsupport::CompanyRole()      "UgolXmwg"
 //
 // Every helper throws std::runtime_error with the server's whole message on failure.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 
 namespace testsupport {
 namespace {
@@ -11,8 +12,8 @@ std::string EnvOr(const char* name, std::string fallback) {
     return value && *value ? std::string(value) : fallback;
 }
 
-std::string PasswordFromFile() {
-    std::ifstream file("/etc/firebird/3.0/SYSDBA.password");
+std::string PasswordFromFile(const std::string& path) {
+    std::ifstream file(path);
     const std::string key = "ISC_PASSWORD=";
     for (std::string line; std::getline(file, line);) {
         if (line.compare(0, key.size(), key) != 0) continue;
@@ -24,13 +25,37 @@ std::string PasswordFromFile() {
     return {};
 }
 
+// Debian installs one server; its version names the folder.
+std::string InstalledServerPassword() {
+    for (const char* version : {"4.0", "3.0"}) {
+        std::string password =
+            PasswordFromFile(std::string("/etc/firebird/") + version + "/SYSDBA.password");
+        if (!password.empty()) return password;
+    }
+    return {};
+}
+
 } // namespace
 
 std::string TestServerHost() { return EnvOr("TALVORA_TEST_SERVER", "localhost"); }
 
+ServerAddress TestServerAddress() {
+    const std::string server = TestServerHost();
+    const auto slash = server.find('/');
+    if (slash == std::string::npos) return {server, 3050};
+    const std::string port = server.substr(slash + 1);
+    char* end = nullptr;
+    const unsigned long number = std::strtoul(port.c_str(), &end, 10);
+    if (port.empty() || *end != '\0' || number == 0 || number > 65535)
+        throw std::runtime_error("TALVORA_TEST_SERVER: no port number after '/': " + server);
+    return {server.substr(0, slash), static_cast<std::uint16_t>(number)};
+}
+
+std::string TestDatabaseFolder() { return EnvOr("TALVORA_TEST_DATABASES", "/tmp"); }
+
 Credentials DbaCredentials() {
     return {EnvOr("TALVORA_TEST_DBA_USER", "SYSDBA"),
-            EnvOr("TALVORA_TEST_DBA_PASSWORD", PasswordFromFile())};
+            EnvOr("TALVORA_TEST_DBA_PASSWORD", InstalledServerPassword())};
 }
 
 bool RunningUnderCi() {

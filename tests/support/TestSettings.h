@@ -1,6 +1,7 @@
 // Where the test databases live and who creates them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace testsupport {
@@ -13,7 +14,20 @@ struct Credentials {
 // "localhost", or the value of TALVORA_TEST_SERVER (a host, optionally "/port").
 std::string TestServerHost();
 
-// SYSDBA with the password of /etc/firebird/3.0/SYSDBA.password (ISC_PASSWORD=...);
+struct ServerAddress {
+    std::string host;
+    std::uint16_t port;
+};
+
+// TestServerHost() as a host and a TCP port (3050 when it names none).
+ServerAddress TestServerAddress();
+
+// The folder under which the server databases are made: TALVORA_TEST_DATABASES,
+// else /tmp. A server in another root must see it at the same path.
+std::string TestDatabaseFolder();
+
+// SYSDBA with the password of the installed server's SYSDBA.password
+// (/etc/firebird/4.0, else /etc/firebird/3.0; ISC_PASSWORD=...);
 // TALVORA_TEST_DBA_USER and TALVORA_TEST_DBA_PASSWORD take precedence.
 Credentials DbaCredentials();
 

@@ -1,6 +1,7 @@
 #include "tests/support/ThrowawayDatabase.h"
 
 #include "tests/support/FbApi.h"
+#include "tests/support/TestSettings.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -33,8 +34,8 @@ void HandToFirebirdUser(const std::string& file) {
 ThrowawayDatabase::ThrowawayDatabase(Engine engine, std::string company,
                                      const std::string& charset)
     : engine_(engine), company_(std::move(company)) {
-    char pattern[] = "/tmp/talvora-test-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    std::string pattern = TestDatabaseFolder() + "/talvora-test-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed in " + TestDatabaseFolder());
     root_ = pattern;
     MakeWorldWritable(root_);
     for (const std::string& dir : {root_ + "/datos", root_ + "/datos/" + company_}) {

@@ -1,6 +1,6 @@
 // A company database that exists for one test: created in a fresh folder the
-// server can write (/tmp/talvora-test-XXXXXX, mode 0777), laid out as the
-// program expects (<root>/datos/<company>/talvora.fdb), dropped at the end.
+// server can write (TestDatabaseFolder()/talvora-test-XXXXXX, mode 0777), laid
+// out as the program expects (<root>/datos/<company>/talvora.fdb), dropped at the end.
 #pragma once
 
 #include <string>

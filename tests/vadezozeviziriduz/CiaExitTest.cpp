@@ -73,7 +73,12 @@ private slots:
             if (testsupport::RunningUnderCi()) QFAIL(why.c_str());
             QSKIP(why.c_str());
         }
-        company_ = std::make_unique<testsupport::FixtureCompany>();
+        // A server that refuses the login fails the suite here, with its message.
+        try {
+            company_ = std::make_unique<testsupport::FixtureCompany>();
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
+        }
     }
 
     void cleanupTestCase() {

@@ -131,7 +131,12 @@ private slots:
                 QFAIL(why.c_str());
             QSKIP(why.c_str());
         }
-        company_ = std::make_unique<testsupport::FixtureCompany>();
+        // A server that refuses the login fails the suite here, with its message.
+        try {
+            company_ = std::make_unique<testsupport::FixtureCompany>();
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
+        }
     }
 
     void cleanupTestCase() {
@@ -357,7 +362,7 @@ private slots:
     // The link stalls in the middle of the posting: the cancel cannot reach
     // the server, so the link is closed and the connection counts as lost.
     void escWithAFrozenLinkGivesUpAndTheNextTryReconnects() {
-        TcpRelay relay("127.0.0.1", 3050);
+        TcpRelay relay = TcpRelay::InFrontOfTestServer();
         relay.Start();
         AddInvoice(Database(), "FV", 1, "2026-03-05");
         company_->SlowDownPosting(8); // the stalled attachment's locks go with it
@@ -389,7 +394,7 @@ private slots:
     // A server that accepts and never answers: the window keeps running its
     // event loop, and the connect ends at its time-out with a text that says so.
     void aSilentServerIsGivenUpAtTheConnectTimeout() {
-        TcpRelay silent("127.0.0.1", 3050);
+        TcpRelay silent = TcpRelay::InFrontOfTestServer();
         silent.Freeze();
         silent.Start();
         ModalBoxCatcher boxes;
@@ -411,7 +416,7 @@ private slots:
     }
 
     void escGivesUpAConnect() {
-        TcpRelay silent("127.0.0.1", 3050);
+        TcpRelay silent = TcpRelay::InFrontOfTestServer();
         silent.Freeze();
         silent.Start();
         ModalBoxCatcher boxes;
@@ -431,7 +436,7 @@ private slots:
     }
 
     void aServerThatStopsAnsweringGivesItsErrorAndARetryWorks() {
-        TcpRelay relay("127.0.0.1", 3050);
+        TcpRelay relay = TcpRelay::InFrontOfTestServer();
         relay.Start();
         AddInvoice(Database(), "FV", 1, "2026-03-05");
         Connect("127.0.0.1/" + std::to_string(relay.Port()) + ":" + company_->db.RootDir(),

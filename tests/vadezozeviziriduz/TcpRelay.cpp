@@ -1,6 +1,9 @@
 #include "TcpRelay.h"
 
+#include "tests/support/TestSettings.h"
+
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,6 +12,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,15 +37,19 @@ int Listen(std::uint16_t& port) {
 }
 
 int ConnectTo(const std::string& host, std::uint16_t port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    inet_pton(AF_INET, host.c_str(), &address.sin_addr);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
-        return -1;
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return -1;
+    int fd = -1;
+    for (addrinfo* at = found; at && fd < 0; at = at->ai_next) {
+        fd = socket(at->ai_family, at->ai_socktype, at->ai_protocol);
+        if (fd >= 0 && connect(fd, at->ai_addr, at->ai_addrlen) != 0) {
+            close(fd);
+            fd = -1;
+        }
     }
+    freeaddrinfo(found);
     return fd;
 }
 
@@ -61,6 +69,11 @@ bool Pump(int from, int to) {
 }
 
 } // namespace
+
+TcpRelay TcpRelay::InFrontOfTestServer() {
+    const testsupport::ServerAddress server = testsupport::TestServerAddress();
+    return TcpRelay(server.host, server.port);
+}
 
 TcpRelay::TcpRelay(std::string targetHost, std::uint16_t targetPort)
     : targetHost_(std::move(targetHost)), targetPort_(targetPort) {}

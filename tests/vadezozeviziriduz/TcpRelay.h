@@ -15,6 +15,8 @@
 class TcpRelay {
 public:
     TcpRelay(std::string targetHost, std::uint16_t targetPort);
+    // In front of the server the tests are given (TALVORA_TEST_SERVER).
+    static TcpRelay InFrontOfTestServer();
     ~TcpRelay();
     TcpRelay(const TcpRelay&) = delete;
     TcpRelay& operator=(const TcpRelay&) = delete;

@@ -9,6 +9,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -44,6 +45,21 @@ private:
     QEvent::Type type_;
     int key_;
 };
+
+// The family a font resolves to: the first it asks for that this machine has
+// (Debian 13 installs the narrow family on its own), else fontconfig's pick.
+void VerifyResolvedFamily(const QFont& font, const QString& wanted) {
+    QCOMPARE(font.families().value(0), wanted);
+    const QString resolved = QFontInfo(font).family();
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : font.families()) {
+        if (installed.contains(family)) {
+            QCOMPARE(resolved, family);
+            return;
+        }
+    }
+    QVERIFY2(!resolved.isEmpty(), "none of the families asked for, and no substitute");
+}
 
 } // namespace
 
@@ -81,10 +97,11 @@ private slots:
         QCOMPARE(window->windowTitle(), FromAnsi("Contabilizar ventas de contado"));
         QCOMPARE(window->size(), QSize(346, 255));
         // The closest sans fonts to the original ones, at the original sizes.
-        QCOMPARE(QFontInfo(window->Tusua->font()).family(), QStringLiteral("Liberation Sans"));
+        VerifyResolvedFamily(window->Tusua->font(), QStringLiteral("Liberation Sans"));
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(QFontInfo(window->Tusua->font()).pixelSize(), 11);
-        QCOMPARE(QFontInfo(window->SpeedButton2->font()).family(),
-                 QStringLiteral("Liberation Sans Narrow"));
+        VerifyResolvedFamily(window->SpeedButton2->font(), QStringLiteral("Liberation Sans Narrow"));
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(QFontInfo(window->SpeedButton2->font()).pixelSize(), 11);
         QCOMPARE(QFontInfo(window->Panel5->font()).pixelSize(), 13);
         for (QToolButton* button : {window->SpeedButton3, window->SpeedButton2}) {

@@ -2,6 +2,8 @@
 
 #include "db/components/TSQLQuery.h"
 
+#include <algorithm>
+
 namespace {
 
 using Calls = std::vector<std::string>;
