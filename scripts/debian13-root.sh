@@ -7,7 +7,7 @@
 #                                 installs what the project needs in it and
 #                                 starts its Firebird 4 server on port 3051
 #   debian13-root.sh run CMD...   runs CMD in the root (bash -c), in a copy of
-#                                 this tree at /src/talvora
+#                                 this tree at /src/talvora (its build/ kept)
 #   debian13-root.sh password     prints the Firebird 4 server's SYSDBA password
 #   debian13-root.sh stop         stops that server and unmounts what the root uses
 # TALVORA_DEBIAN13_ROOT and TALVORA_FB4_PORT change the folder and the port.
@@ -100,9 +100,11 @@ stop_server() {
   done
 }
 
+# The tree afresh; the build folder stays, so a run on the same machine
+# rebuilds only what changed.
 copy_tree() {
-  rm -rf "$root/src/talvora"
   mkdir -p "$root/src/talvora"
+  find "$root/src/talvora" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
   tar -C "$repo" --exclude=./build --exclude=./.git --exclude=./demo -cf - . | tar -C "$root/src/talvora" -xf -
 }
 

@@ -91,8 +91,9 @@ wait "$prepare" || { cat "$prepare_log"; echo "the Debian 13 root could not be m
 tail -n 1 "$prepare_log"
 fb4_password=$(root password)
 fb3_password=$(sed -n 's/^ISC_PASSWORD="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' /etc/firebird/3.0/SYSDBA.password)
-# The tests that post, through the driver module, the command line and the window.
-posting='^(Engines/CliPosting|CliServer|CliWithoutLocale|ResultPath|window_posting_tests|window_ciaexit_tests|WindowEndToEnd)'
+# The tests that reach the server: the driver module, the result path, the
+# command line and the window.
+posting='^(Engines/|CliServer|Locales/|CompanyFixture|CompanyConnection|CursorColumns|StatementTransaction|Levels/|Dialects/|CharSets/|ResultPath|window_posting_tests|window_ciaexit_tests|WindowEndToEnd)'
 
 echo "=== debug posting tests: Firebird 3 client, Firebird 4 server ==="
 TALVORA_TEST_SERVER=localhost/$fb4_port TALVORA_TEST_DBA_PASSWORD=$fb4_password \

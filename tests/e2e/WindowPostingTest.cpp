@@ -90,8 +90,11 @@ protected:
             database, "select f.prefijo, f.numero from facturas f where f.contabilizada = 'S' "
                       "order by f.numero");
         EXPECT_EQ(posted, (testsupport::Rows{{"FV", "1006"}, {"FV", "1007"}}));
+        // Firebird 4 sums NUMERIC(15,2) as NUMERIC(38,2), which a Firebird 3
+        // client cannot read: the casts keep this check readable by both.
         const auto entries = testsupport::QueryRows(
-            database, "select c.numero, sum(m.debito), sum(m.credito) from comprobantes c "
+            database, "select c.numero, cast(sum(m.debito) as numeric(18,2)), "
+                      "cast(sum(m.credito) as numeric(18,2)) from comprobantes c "
                       "join movimientos m on m.comprobante = c.id group by c.numero order by c.numero");
         EXPECT_EQ(entries, (testsupport::Rows{{"1006", "72800.00", "72800.00"},
                                               {"1007", "5400.00", "5400.00"}}));
