@@ -1,5 +1,7 @@
 #include "config/ServerLines.h"
 
+#include "common/AnsiText.h"
+
 namespace config {
 namespace {
 
@@ -20,6 +22,17 @@ std::vector<std::string> SplitServerLines(std::string_view bytes) {
     }
     if (start < bytes.size()) entries.push_back(UpToNul(bytes.substr(start)));
     return entries;
+}
+
+std::string DecodeServerList(std::string_view bytes) {
+    std::string_view text = bytes;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (!common::IsUtf8(text)) return std::string(bytes);
+    return common::utf8ToAnsi(text);
+}
+
+std::vector<std::string> ServerEntries(std::string_view bytes) {
+    return SplitServerLines(DecodeServerList(bytes));
 }
 
 } // namespace config

@@ -109,7 +109,7 @@ std::optional<std::string> ReadFileExclusively(const std::string& path) {
 
 std::vector<std::string> ReadServerList(const std::string& path) {
     const auto bytes = ReadFileExclusively(path);
-    return bytes ? SplitServerLines(*bytes) : std::vector<std::string>{};
+    return bytes ? ServerEntries(*bytes) : std::vector<std::string>{};
 }
 
 } // namespace config

@@ -57,3 +57,39 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    Entries entries;  // Windows-1252
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.bytes); }
+
+class ListEncoding : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(ListEncoding, EntriesComeOutInWindows1252) {
+    EXPECT_EQ(config::ServerEntries(GetParam().bytes), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ListEncoding,
+    ::testing::Values(
+        EncodingCase{"Utf8", "localhost:/srv/Compa\xC3\xB1\xC3\xAD" "a\n/home/\xC3\x91u\n",
+                     {"localhost:/srv/Compa\xF1\xED" "a", "/home/\xD1u"}},
+        EncodingCase{"Utf8WithMark", "\xEF\xBB\xBFsrv\xE2\x82\xAC\r\nb\r\n", {"srv\x80", "b"}},
+        EncodingCase{"MarkOnly", "\xEF\xBB\xBF", {}},
+        EncodingCase{"MarkThenLineEnd", "\xEF\xBB\xBF\r\nsrv\r\n", {"", "srv"}},
+        EncodingCase{"Windows1252", "localhost:/srv/Compa\xF1\xED" "a\r\n", {"localhost:/srv/Compa\xF1\xED" "a"}},
+        // One byte that is not UTF-8 makes the whole file Windows-1252, mark included.
+        EncodingCase{"MixedIsWindows1252", "Compa\xC3\xB1\xC3\xAD" "a\nEspa\xF1" "a\n",
+                     {"Compa\xC3\xB1\xC3\xAD" "a", "Espa\xF1" "a"}},
+        EncodingCase{"MarkOnWindows1252Kept", "\xEF\xBB\xBF" "Espa\xF1" "a\n", {"\xEF\xBB\xBF" "Espa\xF1" "a"}},
+        // Beyond Windows-1252: "?", as the ANSI interface writes it.
+        EncodingCase{"Utf8OutsideTheCodePage", "/srv/\xD0\x96\n", {"/srv/?"}},
+        EncodingCase{"Ascii", "srv1\nsrv2", {"srv1", "srv2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -119,6 +119,9 @@ private slots:
         QTest::newRow("8-bit entries shown converted")
             << QString("/") << false << QByteArray("Compa\xF1\xED" "a\n") << QStringList{"Compañía"}
             << QString("Compañía");
+        QTest::newRow("UTF-8 entries shown the same, mark dropped")
+            << QString("/") << false << QByteArray("\xEF\xBB\xBF" "Compa\xC3\xB1\xC3\xAD" "a\n")
+            << QStringList{"Compañía"} << QString("Compañía");
         QTest::newRow("expand-sz taken as stored, trailing separator kept")
             << QString("/%HOME%/") << true << QByteArray("expanded-not\n")
             << QStringList{"expanded-not"} << QString("expanded-not");
