@@ -7,6 +7,7 @@
 #   share/icons/hicolor/48x48/apps/radurizarudidodizav.png
 #   share/man/man1/radurizarudidodizav.1.gz, share/man/man1/contabilizar-contado.1.gz
 #   share/doc/talvora-contado/copyright, share/doc/talvora-contado/changelog.gz
+#   share/doc/talvora-contado/examples/talvora-contado.{service,timer}
 #
 # Configure with -DCMAKE_INSTALL_PREFIX=/usr for the Debian layout: GNUInstallDirs
 # then gives lib/<arch>, and the RUNPATH is fixed at configure time.
@@ -67,6 +68,11 @@ add_custom_target(debian_changelog ALL
   VERBATIM)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright "${TALVORA_DOC_DIR}/changelog.gz"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/talvora-contado)
+# A nightly run under systemd, its password as a credential: examples to copy
+# and adapt, so nothing runs until the administrator says so.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/examples/talvora-contado.service
+              ${CMAKE_CURRENT_LIST_DIR}/examples/talvora-contado.timer
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/talvora-contado/examples)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME talvora-contado)

@@ -45,8 +45,8 @@ std::string OptionName(std::string_view argument) {
     return std::string(argument.substr(0, 2));
 }
 
-const char* const kPasswordSource = "la clave se toma de la variable TALVORA_CLAVE o se pide en "
-                                    "la terminal.";
+const char* const kPasswordSource = "la clave se toma de --clave-archivo, de la variable "
+                                    "TALVORA_CLAVE o se pide en la terminal.";
 
 // A whole number of seconds from 1 up, digits only. The value is not
 // repeated, as no value is.
@@ -82,6 +82,10 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
             options.server = takeValue();
             continue;
         }
+        if (Matches(argument, "--clave-archivo", "", joined)) {
+            options.passwordFile = takeValue();
+            continue;
+        }
         if (Matches(argument, "--limite", "", joined)) {
             options.limitSeconds = LimitSeconds(takeValue());
             continue;
@@ -97,8 +101,9 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
         if (known) continue;
         if (argument == "--clave" || argument.starts_with("--clave=") || argument == "--password" ||
             argument.starts_with("--password="))
-            throw UsageError("La clave no se da en la l\xEDnea de \xF3rdenes: use la variable "
-                             "TALVORA_CLAVE o escr\xED" "bala cuando se pida.");
+            throw UsageError("La clave no se da en la l\xEDnea de \xF3rdenes: use un archivo "
+                             "(--clave-archivo), la variable TALVORA_CLAVE o escr\xED" "bala cuando "
+                             "se pida.");
         // Typed out of habit from isql-fb, -p is followed by a password.
         if (argument.starts_with("-p"))
             throw UsageError(std::string("La opci\xF3n -p no existe: ") + kPasswordSource +
@@ -133,10 +138,16 @@ std::string HelpText() {
            "      --limite SEGUNDOS    tiempo m\xE1ximo de toda la ejecuci\xF3n (conexi\xF3n y\n"
            "                           contabilizaci\xF3n); pasado, se cancela y no se\n"
            "                           contabiliza nada (sale con 2)\n"
+           "      --clave-archivo RUTA\n"
+           "                           archivo cuya primera l\xEDnea es la clave; solo su\n"
+           "                           due\xF1o puede leerlo o escribirlo (chmod 600)\n"
            "  -h, --help, --ayuda      muestra esta ayuda\n"
            "\n"
-           "La clave se toma de la variable de entorno TALVORA_CLAVE; si no est\xE1,\n"
-           "se pide en la terminal sin mostrarla. Nunca se da en la l\xEDnea de \xF3rdenes.\n"
+           "La clave se toma del archivo de --clave-archivo; si no se da, de la variable\n"
+           "de entorno TALVORA_CLAVE; si no est\xE1, de la credencial talvora-clave que\n"
+           "systemd entrega al servicio (LoadCredential=, en $CREDENTIALS_DIRECTORY); si\n"
+           "tampoco la hay, se pide en la terminal sin mostrarla. Nunca se da en la\n"
+           "l\xEDnea de \xF3rdenes.\n"
            "\n"
            "C\xF3" "digos de salida:\n"
            "  0  el procedimiento devolvi\xF3 filas: se contabiliz\xF3 (muestra cu\xE1ntas)\n"
@@ -163,6 +174,9 @@ std::string HelpText() {
 #else
            "Entorno:\n"
            "  TALVORA_CLAVE       clave del usuario de la base de datos\n"
+           "  CREDENTIALS_DIRECTORY\n"
+           "                      directorio de credenciales de systemd: su archivo\n"
+           "                      talvora-clave es la clave\n"
            "  TALVORA_REGISTRY    archivo de registro (por omisi\xF3n,\n"
            "                      /etc/talvora/registry.reg)\n"
            "  LC_ALL, LC_TIME, LANG\n"
@@ -180,9 +194,14 @@ std::string HelpText() {
            "                      servidores, una entrada por l\xEDnea; la primera es el\n"
            "                      servidor por omisi\xF3n\n"
            "\n"
+#ifdef _WIN32
            "Ejemplos:\n"
-           "  Una tarea nocturna (cron) que nunca se queda esperando:\n"
-           "  TALVORA_CLAVE=... contabilizar-contado -u contador -c 01 --prefijo FV --limite 600\n";
+           "  Una tarea programada que nunca se queda esperando:\n"
+           "  contabilizar-contado -u contador -c 01 --prefijo FV --limite 600 --clave-archivo C:\\clave.txt\n"
+#else
+           "Ejemplos de una tarea nocturna con cron y con systemd: man contabilizar-contado.\n"
+#endif
+           ;
 }
 
 } // namespace cli

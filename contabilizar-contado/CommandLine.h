@@ -17,6 +17,7 @@ struct Options {
     std::string endDate;    // YYYY-MM-DD; empty: today
     std::string prefix;
     std::optional<int> limitSeconds;  // --limite: the whole run's bound
+    std::optional<std::string> passwordFile;  // --clave-archivo: the password's file
     bool help = false;
 };
 

@@ -8,6 +8,7 @@
 #include "config/ServerLines.h"
 #include "config/ServerListFile.h"
 #include "contabilizar-contado/IsoDate.h"
+#include "contabilizar-contado/PasswordFile.h"
 #include "contabilizar-contado/PasswordPrompt.h"
 #include "contabilizar-contado/ProgramText.h"
 
@@ -39,12 +40,18 @@ std::string ShortDate(std::chrono::year_month_day date) {
     return common::ShortDateText(date, settings);
 }
 
-std::string Password() {
+// The option, then the variable, then a systemd credential, then the terminal.
+std::string Password(const Options& options) {
+    if (options.passwordFile) return ReadPasswordFile(*options.passwordFile, true);
     const auto fromEnvironment = EnvironmentText(kPasswordVariable);
     if (fromEnvironment && !fromEnvironment->empty()) return common::utf8ToAnsi(*fromEnvironment);
+    // systemd makes the credential private to the service; its mode bits
+    // may show an ACL's group entry, so they are not checked.
+    if (const auto credential = CredentialPath()) return ReadPasswordFile(*credential, false);
     const auto typed = ReadPasswordFromTerminal("Clave: ");
     if (!typed)
-        throw common::Exception(std::string("Falta la clave: def\xED" "nala en la variable ") +
+        throw common::Exception(std::string("Falta la clave: d\xE9" "la con --clave-archivo, en la "
+                                            "variable ") +
                                 kPasswordVariable + " o ejecute el programa en una terminal.");
     return common::utf8ToAnsi(*typed);
 }
@@ -61,7 +68,7 @@ std::string DefaultServer() {
         throw common::Exception("No se puede leer el archivo " + path +
                                 " (no existe, no es un archivo, no hay permiso o est\xE1 "
                                 "bloqueado por otro programa): indique el servidor con --servidor.");
-    const auto servers = config::SplitServerLines(*bytes);
+    const auto servers = config::ServerEntries(*bytes);
     if (servers.empty())
         throw common::Exception("No hay servidores en " + path + ": indique uno con --servidor.");
     // An empty entry would open "/datos/..." on this machine's embedded engine.
@@ -85,7 +92,7 @@ PostingRequest BuildRequest(const Options& options) {
                                 " es posterior a la final " + IsoText(end) + ".");
     request.prefix = common::utf8ToAnsi(options.prefix);
     // Asked last, once everything else is known to be right.
-    request.password = Password();
+    request.password = Password(options);
     return request;
 }
 

@@ -51,6 +51,19 @@ for f in /usr/bin/radurizarudidodizav /usr/bin/contabilizar-contado "$module" "$
   dpkg -S "$f" >/dev/null || fail "$f does not belong to the package"
 done
 file "$icon" | grep -q '48 x 48' || fail "$icon is not 48 x 48"
+
+# The example units as an administrator would copy them; systemd-analyze also
+# finds the manual page they name.
+for unit in talvora-contado.service talvora-contado.timer; do
+  [[ -f $doc/examples/$unit ]] || fail "$doc/examples/$unit is not installed"
+  cp "$doc/examples/$unit" "$work/"
+done
+if command -v systemd-analyze >/dev/null; then
+  (cd "$work" && systemd-analyze verify ./talvora-contado.service ./talvora-contado.timer) ||
+    fail "the example units do not verify"
+else
+  echo "check-package: no systemd-analyze, the example units are not verified"
+fi
 grep -qx 'Exec=radurizarudidodizav' "$desktop" || fail "$desktop: unexpected Exec"
 grep -qx 'Icon=radurizarudidodizav' "$desktop" || fail "$desktop: unexpected Icon"
 
@@ -75,7 +88,8 @@ page_shows() {
   done
 }
 page_shows "$(man -w 1 contabilizar-contado)" NOMBRE SINOPSIS OPCIONES ENTORNO FICHEROS \
-  --servidor --usuario --cia --desde --hasta TALVORA_CLAVE TALVORA_REGISTRY LC_TIME \
+  --servidor --usuario --cia --desde --hasta --clave-archivo TALVORA_CLAVE CREDENTIALS_DIRECTORY \
+  LoadCredential= TALVORA_REGISTRY LC_TIME \
   /etc/talvora/registry.reg SERVIDORES.cfg "Códigos de salida"
 page_shows "$(man -w 1 radurizarudidodizav)" NOMBRE SINOPSIS OPCIONES ENTORNO FICHEROS \
   --maximized --minimized TALVORA_REGISTRY LC_TIME /etc/talvora/registry.reg SERVIDORES.cfg

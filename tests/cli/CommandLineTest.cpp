@@ -29,6 +29,13 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     }
 }
 
+TEST(CommandLine, TakesThePasswordFileInBothSpellings) {
+    for (const auto& arguments : {std::vector<std::string>{"-u", "ana", "-c", "01", "--clave-archivo", "/etc/t/c"},
+                                  std::vector<std::string>{"-u", "ana", "-c", "01", "--clave-archivo=/etc/t/c"}})
+        EXPECT_EQ(ParseArguments(arguments).passwordFile, std::optional<std::string>("/etc/t/c"));
+    EXPECT_FALSE(ParseArguments({"-u", "ana", "-c", "01"}).passwordFile.has_value());
+}
+
 TEST(CommandLine, LeavesServerDatesAndPrefixToTheDefaults) {
     const cli::Options o = ParseArguments({"-u", "ana", "-c", "01"});
     EXPECT_FALSE(o.server.has_value());
@@ -90,8 +97,8 @@ struct UsageCase {
 // option's value may be one too. Neither is ever repeated back.
 TEST(CommandLine, NamesNoValueInItsErrors) {
     const std::string noP =
-        "La opci\xF3n -p no existe: la clave se toma de la variable TALVORA_CLAVE o se pide en la "
-        "terminal. El prefijo se da con --prefijo.";
+        "La opci\xF3n -p no existe: la clave se toma de --clave-archivo, de la variable TALVORA_CLAVE o se "
+        "pide en la terminal. El prefijo se da con --prefijo.";
     const UsageCase cases[] = {
         {{"-u", "SYSDBA", "-p", "Zq9SecretPw7", "-c", "01"}, noP.c_str()},
         {{"-u", "SYSDBA", "-c", "01", "-pZq9SecretPw7"}, noP.c_str()},

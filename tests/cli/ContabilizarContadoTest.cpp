@@ -208,6 +208,115 @@ TEST_P(CliPosting, NamesAndPasswordWithAccentsConnect) {
         << missing.err;
 }
 
+// A server list with an ñ in its entry, as Linux editors write it (UTF-8,
+// with or without a byte-order mark) and as Windows does (Windows-1252).
+TEST(CliServerList, EntryWithAccentsPostsInEitherEncoding) {
+    TALVORA_REQUIRE_FIREBIRD();
+    const struct {
+        const char* name;
+        std::string mark, folder;  // the folder's name as the list writes it
+    } cases[] = {{"UTF-8", "", "Compa\xC3\xB1\xC3\xAD" "a"},
+                 {"UTF-8 with a mark", "\xEF\xBB\xBF", "Compa\xC3\xB1\xC3\xAD" "a"},
+                 {"Windows-1252", "", "Compa\xF1\xED" "a"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Company company(Engine::Server);
+        const std::string root = company.db.RootDir();
+        const RenamedFolder folder(root, root + "-Compa\xC3\xB1\xC3\xAD" "a");
+        testsupport::TempFolder installation;
+        Environment environment = company.WithPassword(company.user.Password());
+        environment["TALVORA_REGISTRY"] = installation.WriteInstallation(
+            c.mark + testsupport::TestServerHost() + ":" + root + "-" + c.folder + "\r\n");
+        auto arguments = company.Arguments("FV", 0);
+        arguments.erase(arguments.begin() + 1, arguments.begin() + 3);  // no --servidor
+        const Result r = testprocess::Run(arguments, environment);
+        EXPECT_EQ(r.exitCode, 0) << Describe(r);
+        EXPECT_EQ(r.out, "Facturas contabilizadas: 2.\n");
+    }
+}
+
+// A nightly job's password in a file that only its owner can reach, as ssh
+// and libpq want theirs; the file beats the variable. A prefix without
+// invoices: exit 1 means the login went through, 2 that it did not.
+TEST(CliPasswordFile, TakenOnlyFromAFileOfItsOwner) {
+    TALVORA_REQUIRE_FIREBIRD();
+    Company company(Engine::Server);
+    testsupport::TempFolder folder;
+    const std::string secret = company.user.Password();
+    const struct {
+        const char* name;
+        std::optional<std::string> content;  // nothing: no such file
+        std::filesystem::perms mode;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"owner only", secret + "\n", std::filesystem::perms(0600), 1, ""},
+        {"read-only, CR LF, more lines", secret + "\r\nnot this\n", std::filesystem::perms(0400), 1, ""},
+        {"no line end", secret, std::filesystem::perms(0600), 1, ""},
+        {"group reads", secret + "\n", std::filesystem::perms(0640), 2, "(permisos 0640)"},
+        {"others read", secret + "\n", std::filesystem::perms(0604), 2, "(permisos 0604)"},
+        {"group writes", secret + "\n", std::filesystem::perms(0620), 2, "(permisos 0620)"},
+        {"missing", std::nullopt, std::filesystem::perms(0600), 2, "no existe."},
+        {"empty", "", std::filesystem::perms(0600), 2, "vac\xC3\xAD" "o: la clave va en su primera"},
+        {"empty first line", "\n" + secret + "\n", std::filesystem::perms(0600), 2, "vac\xC3\xAD" "o"},
+    };
+    Environment environment = company.WithPassword("not-the-password");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Path() + "/clave " + c.name;
+        if (c.content) {
+            folder.Write("clave " + std::string(c.name), *c.content);
+            std::filesystem::permissions(path, c.mode);
+        }
+        auto arguments = company.Arguments("ZZ", 0);
+        arguments.insert(arguments.end(), {"--clave-archivo", path});
+        const Result r = testprocess::Run(arguments, environment);
+        EXPECT_EQ(r.exitCode, c.exitCode) << Describe(r);
+        if (c.exitCode == 2) {
+            EXPECT_NE(r.err.find("El archivo de clave " + path), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        }
+        EXPECT_EQ(r.err.find(secret), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find(secret), std::string::npos) << r.out;
+    }
+    const Result directory =
+        testprocess::Run({Program(), "-s", "x", "-u", "ana", "-c", "01", "--clave-archivo", folder.Path()},
+                         environment);
+    EXPECT_EQ(directory.exitCode, 2) << Describe(directory);
+    EXPECT_NE(directory.err.find(folder.Path() + " no es un archivo."), std::string::npos) << directory.err;
+}
+
+// Under systemd the credential stands in when neither the option nor the
+// variable gives a password; systemd keeps it private, whatever its mode.
+TEST(CliPasswordFile, SystemdCredentialWhenNothingElseGivesOne) {
+    TALVORA_REQUIRE_FIREBIRD();
+    Company company(Engine::Server);
+    testsupport::TempFolder credentials;
+    const std::string credential = credentials.Write("talvora-clave", company.user.Password() + "\n");
+    std::filesystem::permissions(credential, std::filesystem::perms(0440));
+    testsupport::TempFolder empty;
+    const struct {
+        const char* name;
+        std::string directory;
+        std::optional<std::string> variable;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"credential", credentials.Path(), std::nullopt, 1, ""},
+        {"the variable first", credentials.Path(), "not-the-password", 2, ""},
+        {"no credential of that name", empty.Path(), std::nullopt, 2, "Falta la clave"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Environment environment = BaseEnvironment();
+        environment["CREDENTIALS_DIRECTORY"] = c.directory;
+        environment["TALVORA_CLAVE"] = c.variable;
+        const Result r = testprocess::Run(company.Arguments("ZZ", 0), environment);
+        EXPECT_EQ(r.exitCode, c.exitCode) << Describe(r);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CliPosting, testing::Values(Engine::Server, Engine::Embedded),
                          [](const auto& info) { return info.param == Engine::Server ? "Server" : "Embedded"; });
 
@@ -478,8 +587,8 @@ TEST(CliStandalone, UsageErrorsAndHelp) {
         {{"-s", "x", "-u", "ana", "-c", "01", "--hasta", "2199-01-01"},
          "La fecha 2199-01-01 no cabe en el formato de fecha corta d/mm/yy"},
         {{"-u", "SYSDBA", "-p", "s3creta", "-c", "01"},
-         "La opción -p no existe: la clave se toma de la variable TALVORA_CLAVE o se pide en la "
-         "terminal. El prefijo se da con --prefijo."},
+         "La opción -p no existe: la clave se toma de --clave-archivo, de la variable TALVORA_CLAVE o se "
+         "pide en la terminal. El prefijo se da con --prefijo."},
         {{"-u", "ana", "-c", "01", "--pass=s3creta"}, "Opción desconocida: --pass.\n"},
     };
     Environment environment = BaseEnvironment();
