@@ -1,12 +1,12 @@
 #include "db/firebird/AttachAttempt.h"
 
+#include "db/firebird/AttachThreads.h"
 #include "db/firebird/ClientText.h"
 #include "db/firebird/ErrorState.h"
 #include "db/firebird/Status.h"
 
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 namespace fbdriver {
 
@@ -51,7 +51,7 @@ AttachAttempt::AttachAttempt(std::shared_ptr<ClientLibrary> client, std::string 
                              ParameterBlock dpb)
     : shared_(std::make_shared<Shared>()) {
     shared_->client = std::move(client);
-    std::thread([shared = shared_, database = std::move(database), dpb = std::move(dpb)] {
+    StartAttachThread([shared = shared_, database = std::move(database), dpb = std::move(dpb)] {
         const ClientLibrary& client = *shared->client;
         Result result;
         ThrowStatusWrapper status(client.master()->getStatus());
@@ -77,7 +77,7 @@ AttachAttempt::AttachAttempt(std::shared_ptr<ClientLibrary> client, std::string 
             shared->changed.notify_all();
         }
         status.dispose();
-    }).detach();
+    });
 }
 
 AttachAttempt::Result AttachAttempt::Wait() {

@@ -128,7 +128,9 @@ void TcpRelay::Run(int listener, int wakeUp) {
         std::chrono::milliseconds delay; // of the server's first answer
         std::optional<Clock::time_point> heldUntil;
         bool answered = false;
+        int answersLeft = -1; // -1: no end
         bool Held(Clock::time_point now) const { return heldUntil && now < *heldUntil; }
+        bool Stalled() const { return answersLeft == 0; }
     };
     std::vector<Link> links;
     std::vector<int> unanswered; // accepted while frozen
@@ -140,9 +142,10 @@ void TcpRelay::Run(int listener, int wakeUp) {
         // Frozen, nothing is read: the bytes wait in the sockets' buffers;
         // so does a first answer held back.
         for (const Link& link : links) {
-            fds.push_back({link.client, static_cast<short>(frozen ? 0 : POLLIN), 0});
-            fds.push_back(
-                {link.server, static_cast<short>(frozen || link.Held(now) ? 0 : POLLIN), 0});
+            fds.push_back({link.client, static_cast<short>(frozen || link.Stalled() ? 0 : POLLIN), 0});
+            fds.push_back({link.server,
+                           static_cast<short>(frozen || link.Stalled() || link.Held(now) ? 0 : POLLIN),
+                           0});
             if (link.Held(now)) {
                 const auto left = std::chrono::ceil<std::chrono::milliseconds>(*link.heldUntil - now);
                 timeout = timeout < 0 ? static_cast<int>(left.count())
@@ -179,6 +182,8 @@ void TcpRelay::Run(int listener, int wakeUp) {
             } else if (alive && fromServer) {
                 alive = Pump(link.server, link.client);
                 link.answered = true;
+                if (link.answersLeft > 0)
+                    --link.answersLeft;
             }
             if (alive) {
                 open.push_back(link);
@@ -192,7 +197,8 @@ void TcpRelay::Run(int listener, int wakeUp) {
             const int server = client >= 0 ? ConnectTo(targetHost_, targetPort_) : -1;
             if (server >= 0) {
                 ++linksAccepted_;
-                open.push_back({client, server, firstAnswerDelay_.load(), std::nullopt});
+                open.push_back({client, server, firstAnswerDelay_.load(), std::nullopt, false,
+                                stallAfter_.load()});
             } else if (client >= 0) {
                 close(client);
             }

@@ -3,7 +3,9 @@
 // and starts it again on the same port, without touching the shared server.
 // Frozen, it stops forwarding without closing anything, as a stalled link or a
 // hung server: connections made meanwhile are accepted and never answered.
-// It can also hold the server's first answer on each link, as a slow network.
+// It can also hold the server's first answer on each link, as a slow network,
+// or stall each link after some of the server's answers, leaving it open: a
+// link that dies in the middle of the login.
 #pragma once
 
 #include <atomic>
@@ -30,6 +32,10 @@ public:
     void Thaw();
     // Holds the server's first answer on each link made from now on this long.
     void DelayFirstAnswer(std::chrono::milliseconds delay) { firstAnswerDelay_ = delay; }
+    // Each link made from now on forwards only its first `answers` reads from
+    // the server (each an answer of this request-and-answer protocol), then
+    // nothing either way.
+    void StallAfterAnswers(int answers) { stallAfter_ = answers; }
     // Links accepted since the relay was made.
     int LinksAccepted() const { return linksAccepted_; }
     std::uint16_t Port() const { return port_; }
@@ -46,5 +52,6 @@ private:
     bool frozenAtStart_ = false;
     std::atomic<std::chrono::milliseconds> firstAnswerDelay_{std::chrono::milliseconds(0)};
     std::atomic<int> linksAccepted_{0};
+    std::atomic<int> stallAfter_{-1};  // -1: never
     std::thread thread_;
 };
