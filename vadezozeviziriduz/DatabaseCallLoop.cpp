@@ -83,6 +83,7 @@ private:
 };
 
 InputGate* runningGate = nullptr;
+bool programEnding = false;
 
 bool HoldInput(QObject* /*receiver*/, QEvent* event) {
     if (runningGate != nullptr)
@@ -104,6 +105,7 @@ void LetTypingEnd() {
 
 void RunDatabaseCall(QWidget& window, db::TSQLConnection& connection,
                      const std::function<void()>& work) {
+    if (programEnding) throw common::EAbort("");
     QEventLoop loop;
     db::DatabaseCall call(connection, work, [&loop] {
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
@@ -152,6 +154,7 @@ void RunDatabaseCall(QWidget& window, db::TSQLConnection& connection,
 }
 
 bool EndRunningCall() {
+    programEnding = true;
     if (runningGate == nullptr)
         return false;
     runningGate->End();

@@ -19,6 +19,7 @@ void RunDatabaseCall(QWidget& window, db::TSQLConnection& connection,
                      const std::function<void()>& work);
 
 // The program is ending: cancels the running call as Esc does; once it is
-// back, the call ends silently (EAbort) and its window is closed. False when
-// no call runs.
+// back, the call ends silently (EAbort) and its window is closed. From then
+// on no call starts: closing the window moves the focus, and leaving the
+// company field would connect again. False when no call runs.
 bool EndRunningCall();
