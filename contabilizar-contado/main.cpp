@@ -10,6 +10,7 @@
 #include "contabilizar-contado/ProgramText.h"
 #include "db/components/LostConnection.h"
 #include "db/driver/DriverInterface.h"
+#include "db/posting/PostingOutcome.h"
 
 #include <atomic>
 #include <csignal>
@@ -22,10 +23,6 @@ namespace {
 
 enum ExitCode { kPosted = 0, kNothingPosted = 1, kFailed = 2, kHelpShown = 0 };
 
-const char* const kNothingWasPosted = "No se contabiliz\xF3 nada.";
-const char* const kOutcomeUnknown =
-    "Se perdi\xF3 la conexi\xF3n despu\xE9s de pedir la confirmaci\xF3n: la contabilizaci\xF3n "
-    "puede haberse hecho o no. Compru\xE9" "belo antes de repetirla.";
 
 // Set by the signals' thread; the run watches it.
 std::atomic<int> gSignal{0};
@@ -97,7 +94,7 @@ int main(int argc, char** argv) {
         else
             Print(stderr, std::string("Ejecuci\xF3n interrumpida (") + SignalName(stopped.Signal()) +
                               "): se cancel\xF3 lo que estaba en curso.");
-        Print(stderr, stopped.CommitUnknown() ? kOutcomeUnknown : kNothingWasPosted);
+        Print(stderr, stopped.CommitUnknown() ? db::kOutcomeUnknown : db::kNothingWasPosted);
         // SIGHUP ends the run as SIGTERM does.
         return stopped.Signal() == 0        ? kFailed
                : stopped.Signal() == SIGINT ? 128 + SIGINT
@@ -107,9 +104,9 @@ int main(int argc, char** argv) {
         // A lost link leaves the user wondering: the posting runs in one
         // transaction, rolled back unless the link went during the commit.
         if (error.Code() == db::DBXERR_COMMITUNKNOWN)
-            Print(stderr, kOutcomeUnknown);
+            Print(stderr, db::kOutcomeUnknown);
         else if (db::IsLostConnection(error.Code()))
-            Print(stderr, kNothingWasPosted);
+            Print(stderr, db::kNothingWasPosted);
     } catch (const common::Exception& error) {
         Print(stderr, error.Message());
     } catch (const std::exception& error) {

@@ -2,16 +2,22 @@
 // and prefix on screen; the window closes once the run completes.
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
+#include "common/Exception.h"
 #include "common/QtAnsiText.h"
 #include "common/RegionalSettings.h"
+#include "db/driver/DriverInterface.h"
+#include "db/posting/PostingOutcome.h"
 #include "db/posting/PostingStatement.h"
 #include "app/Application.h"
+#include "app/MessageBoxes.h"
 #include "vadezozeviziriduz/BusyPanelGuard.h"
 #include "vadezozeviziriduz/DatabaseCallLoop.h"
 
 #include <QDate>
 #include <QDateEdit>
 #include <QLineEdit>
+
+#include <functional>
 
 namespace {
 
@@ -20,6 +26,18 @@ std::string ShortDateText(const QDate& date) {
                                           std::chrono::month(static_cast<unsigned>(date.month())),
                                           std::chrono::day(static_cast<unsigned>(date.day()))};
     return common::ShortDateText(day, common::RegionalSettings());
+}
+
+// A link lost after the commit was asked for leaves the posting made or
+// not: a blind retry could post twice, so the box asks for a check first.
+void TellWhenTheOutcomeIsUnknown(const std::function<void()>& posting) {
+    try {
+        posting();
+    } catch (const common::EDatabaseError& error) {
+        if (error.Code() != db::DBXERR_COMMITUNKNOWN) throw;
+        throw common::EDatabaseError(ErrorBoxText(error.Message()) + "\n\n" + db::kOutcomeUnknown,
+                                     error.Code());
+    }
 }
 
 } // namespace
@@ -35,10 +53,12 @@ void Tfcontavtascontado::SpeedButton3Click() {
     const std::string statement =
         db::PostingStatement(ShortDateText(EFecIni->date()), ShortDateText(EFecFin->date()),
                              common::ToAnsi(Pref->text()));
-    RunDatabaseCall(*this, Talvora, [this, &statement] {
-        CRepArticulos.Close();
-        CRepArticulos.SetCommandText(statement);
-        CRepArticulos.Open();
+    TellWhenTheOutcomeIsUnknown([this, &statement] {
+        RunDatabaseCall(*this, Talvora, [this, &statement] {
+            CRepArticulos.Close();
+            CRepArticulos.SetCommandText(statement);
+            CRepArticulos.Open();
+        });
     });
     HideBusyPanel();
     RepaintSynchronously();

@@ -148,6 +148,7 @@ private slots:
                    {"delete from movimientos", "delete from comprobantes", "delete from facturas"});
         FailAfterInserting(false);
         company_->SlowDownPosting(0);
+        company_->SlowDownCommit(0);
         window_ = std::make_unique<Tfcontavtascontado>();
         W().show();
         W().activateWindow();
@@ -433,6 +434,59 @@ private slots:
         QVERIFY(W().isVisible());
         QVERIFY(!W().Talvora.Connected());
         QVERIFY(!W().SpeedButton3->isEnabled());
+    }
+
+    // The link goes after the commit was asked for, cut or frozen and then
+    // Esc: the box says that the posting may or may not be made, and both
+    // happen. A cut link's attachment is shut down, its commit with it; a
+    // frozen one's server side still stands, and the commit ends.
+    void aLinkLostDuringTheCommitLeavesTheOutcomeUnknown_data() {
+        QTest::addColumn<bool>("frozen");
+        QTest::addColumn<std::string>("posted");
+        QTest::newRow("cut") << false << std::string("0");
+        QTest::newRow("frozen, then Esc") << true << std::string("1");
+    }
+    void aLinkLostDuringTheCommitLeavesTheOutcomeUnknown() {
+        QFETCH(bool, frozen);
+        QFETCH(std::string, posted);
+        TcpRelay relay("127.0.0.1", 3050);
+        relay.Start();
+        AddInvoice(Database(), "FV", 1, "2026-03-05");
+        ExecuteSql(Database(), {"alter sequence gen_confirmando restart with 0"});
+        company_->SlowDownCommit(6);
+        Connect("127.0.0.1/" + std::to_string(relay.Port()) + ":" + company_->db.RootDir(),
+                company_->db.Company());
+        SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
+        ModalBoxCatcher boxes;
+        DuringTheCall lose([this] { return company_->WaitForSlowCommit(std::chrono::seconds(0)); },
+                           [&] {
+                               if (!frozen) {
+                                   relay.Stop();
+                                   return;
+                               }
+                               relay.Freeze();
+                               QTest::keyClick(W().Pref, Qt::Key_Escape);
+                           });
+        Execute();
+        QVERIFY(lose.Acted());
+        QVERIFY(lose.SinceActing() < kCancelCeiling);
+        ExpectOpenAfterError(boxes, 1);
+        QVERIFY2(boxes.Last().Text.contains(
+                     "la contabilización puede haberse hecho o no. Compruébelo antes de repetirla."),
+                 qPrintable(boxes.Last().Text));
+        QVERIFY(!W().Talvora.Connected());
+
+        // The cut one is checked once the server has let its attachment go;
+        // the frozen one's attachment stays while the relay holds the link.
+        if (!frozen)
+            QTRY_COMPARE_WITH_TIMEOUT(Count(Database(), "select count(*) from mon$attachments where "
+                                                        "mon$attachment_id <> current_connection and "
+                                                        "mon$system_flag = 0"),
+                                      std::string("0"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Count(Database(), "select count(*) from comprobantes"), posted,
+                                  30000);
+        company_->SlowDownCommit(0);
+        window_.reset();
     }
 
     void aServerThatStopsAnsweringGivesItsErrorAndARetryWorks() {
