@@ -15,8 +15,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -353,6 +355,117 @@ TEST_F(WindowEndToEnd, SigtermEndsAWindowInTheMiddleOfAFrozenPosting) {
     ASSERT_TRUE(exitCode.has_value()) << "SIGTERM did not end the window\n" << window->Output();
     EXPECT_EQ(*exitCode, 0);
     EXPECT_EQ(Posted(company), "0");
+}
+
+// A connect through a link that stalls: the relay accepts and forwards
+// nothing (silent) or stops after some of the server's answers, in the
+// middle of the login. The client library's attach stays blocked on it.
+class WindowStalledConnect : public WindowEndToEnd {
+protected:
+    static constexpr int kSilent = -1;
+    // Behaviour, not speed: at once, against for ever or the 20 s time-out.
+    static constexpr auto kEndCeiling = 3s;
+
+    std::string Stalled(int answers) {
+        auto relay = std::make_unique<TcpRelay>("127.0.0.1", 3050);
+        if (answers == kSilent)
+            relay->Freeze();
+        else
+            relay->StallAfterAnswers(answers);
+        relay->Start();
+        relays_.push_back(std::move(relay));
+        return "127.0.0.1/" + std::to_string(relays_.back()->Port()) + ":" + company_->db.RootDir();
+    }
+
+    // The window ended with code 0 within the ceiling after `from`.
+    void ExpectEndedAtOnce(testprocess::Background& window, std::chrono::steady_clock::time_point from) {
+        const auto exitCode = window.Wait(30s);
+        const auto took = std::chrono::steady_clock::now() - from;
+        ASSERT_TRUE(exitCode.has_value()) << "the process did not end\n" << window.Output();
+        EXPECT_EQ(*exitCode, 0) << window.Output();
+        EXPECT_LT(took, kEndCeiling)
+            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms\n"
+            << window.Output();
+    }
+
+    void SetUp() override {
+        WindowEndToEnd::SetUp();
+        if (!IsSkipped() && !HasFailure())
+            company_ = std::make_unique<testsupport::FixtureCompany>(testsupport::Engine::Server, true);
+    }
+
+    std::unique_ptr<testsupport::FixtureCompany> company_;
+    std::vector<std::unique_ptr<TcpRelay>> relays_;
+};
+
+// SIGTERM, SIGINT and SIGHUP during a connect cancel it and close the window,
+// as they do during a posting.
+TEST_F(WindowStalledConnect, ASignalDuringTheConnectClosesTheWindow) {
+    e2e::VirtualDisplay display(*xvfb_, *xdotool_);  // one window after the other
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const auto window = Start(display, *company_, Stalled(kSilent));
+        TypeCredentials(display, *company_);
+        std::this_thread::sleep_for(2s);
+        ASSERT_TRUE(window->Running()) << window->Output();
+        const auto sent = std::chrono::steady_clock::now();
+        kill(window->Pid(), signal);
+        ExpectEndedAtOnce(*window, sent);
+    }
+}
+
+// Esc gives the connect up; closing the window afterwards ends the process,
+// whatever state the abandoned attach is in.
+TEST_F(WindowStalledConnect, ClosingAfterAnAbandonedConnectEndsTheProcess) {
+    e2e::VirtualDisplay display(*xvfb_, *xdotool_);  // one window after the other
+    for (const int answers : {kSilent, 1, 3}) {
+        SCOPED_TRACE(answers == kSilent ? "silent" : "after " + std::to_string(answers) + " answers");
+        const auto window = Start(display, *company_, Stalled(answers));
+        TypeCredentials(display, *company_);
+        std::this_thread::sleep_for(2s);
+        Keys(display, {"Escape"});
+        const auto box = display.WaitForWindow({"--name", "ventas contado por NIT"}, 30);
+        ASSERT_TRUE(box.has_value()) << "no box after Esc\n" << window->Output();
+        Keys(display, {"Return"});
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(window->Running()) << window->Output();
+        const auto closed = std::chrono::steady_clock::now();
+        Keys(display, {"Escape"});
+        ExpectEndedAtOnce(*window, closed);
+    }
+}
+
+TEST_F(WindowStalledConnect, ClosingAfterTheTimeOutBoxEndsTheProcess) {
+    e2e::VirtualDisplay display(*xvfb_, *xdotool_);
+    const auto window = Start(display, *company_, Stalled(1));
+    TypeCredentials(display, *company_);
+    const auto box = display.WaitForWindow({"--name", "ventas contado por NIT"}, 45);
+    ASSERT_TRUE(box.has_value()) << "no time-out box\n" << window->Output();
+    Keys(display, {"Return"});
+    std::this_thread::sleep_for(500ms);
+    const auto closed = std::chrono::steady_clock::now();
+    Keys(display, {"Escape"});
+    ExpectEndedAtOnce(*window, closed);
+}
+
+// While the abandoned attach is still blocked, the window connects to the
+// list's other server and posts; it then ends as after any posting.
+TEST_F(WindowStalledConnect, AnotherConnectPostsWhileTheAbandonedOneIsStillBlocked) {
+    e2e::VirtualDisplay display(*xvfb_, *xdotool_);
+    const auto window =
+        Start(display, *company_, Stalled(1) + "\r\n" + company_->db.ServerEntry());
+    TypeCredentials(display, *company_);
+    std::this_thread::sleep_for(2s);
+    Keys(display, {"Escape"});
+    const auto box = display.WaitForWindow({"--name", "ventas contado por NIT"}, 30);
+    ASSERT_TRUE(box.has_value()) << "no box after Esc\n" << window->Output();
+    Keys(display, {"Return"});
+    // From the start date to the server list, the second entry, on to the
+    // company field and out of it.
+    Keys(display, {"Tab", "Tab", "Tab", "Down", "Tab", "Tab", "Tab", "Tab"});
+    ASSERT_TRUE(WaitForAttachment(*company_)) << window->Output();
+    PressF2UntilTaken(display, *window, *company_);
+    ExpectTodaysCashInvoicesPosted(display, *window, *company_);
 }
 
 } // namespace
