@@ -52,14 +52,14 @@ for f in /usr/bin/radurizarudidodizav /usr/bin/contabilizar-contado "$module" "$
 done
 file "$icon" | grep -q '48 x 48' || fail "$icon is not 48 x 48"
 
-# The example units as an administrator would copy them; systemd-analyze also
-# finds the manual page they name.
+# The example units as an administrator would copy them (the manual page they
+# name is checked below).
 for unit in talvora-contado.service talvora-contado.timer; do
   [[ -f $doc/examples/$unit ]] || fail "$doc/examples/$unit is not installed"
   cp "$doc/examples/$unit" "$work/"
 done
 if command -v systemd-analyze >/dev/null; then
-  (cd "$work" && systemd-analyze verify ./talvora-contado.service ./talvora-contado.timer) ||
+  (cd "$work" && systemd-analyze verify --man=no ./talvora-contado.service ./talvora-contado.timer) ||
     fail "the example units do not verify"
 else
   echo "check-package: no systemd-analyze, the example units are not verified"
