@@ -96,19 +96,20 @@ fb3_password=$(sed -n 's/^ISC_PASSWORD="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' /etc/fir
 posting='^(Engines/|CliServer|Locales/|CompanyFixture|CompanyConnection|CursorColumns|StatementTransaction|Levels/|Dialects/|CharSets/|ResultPath|window_posting_tests|window_ciaexit_tests|WindowEndToEnd)'
 
 echo "=== debug posting tests: Firebird 3 client, Firebird 4 server ==="
+# TALVORA_TEST_FIREBIRD4: Firebird 4's result types are tested, not skipped.
 TALVORA_TEST_SERVER=localhost/$fb4_port TALVORA_TEST_DBA_PASSWORD=$fb4_password \
-  TALVORA_TEST_DATABASES=$shared_databases \
+  TALVORA_TEST_DATABASES=$shared_databases TALVORA_TEST_FIREBIRD4=true \
   ctest --preset debug -j "$jobs" --timeout 300 -R "$posting"
 
 echo "=== Debian 13: debug build and tests, Firebird 4 client and server ==="
 root run "
   set -e
   export QT_QPA_PLATFORM=offscreen TALVORA_TEST_SERVER=localhost/$fb4_port
-  export TALVORA_TEST_DATABASES=$shared_databases
+  export TALVORA_TEST_DATABASES=$shared_databases TALVORA_TEST_FIREBIRD4=true
   cmake --preset debug
   cmake --build --preset debug -j $jobs
   ctest --preset debug -j $jobs --timeout 300
   echo '=== Debian 13: posting tests, Firebird 4 client, Firebird 3 server ==='
   TALVORA_TEST_SERVER=localhost/3050 TALVORA_TEST_DBA_PASSWORD='$fb3_password' \
-    ctest --preset debug -j $jobs --timeout 300 -R '$posting'
+    TALVORA_TEST_FIREBIRD4= ctest --preset debug -j $jobs --timeout 300 -R '$posting'
 "
