@@ -86,7 +86,7 @@ bash scripts/check-package.sh
 
 ((debian13)) || exit 0
 
-echo "=== Debian 13 root ==="
+echo "=== Debian 13 root (host part done after ${SECONDS} s) ==="
 wait "$prepare" || { cat "$prepare_log"; echo "the Debian 13 root could not be made" >&2; exit 1; }
 tail -n 1 "$prepare_log"
 fb4_password=$(root password)
@@ -113,3 +113,4 @@ root run "
   TALVORA_TEST_SERVER=localhost/3050 TALVORA_TEST_DBA_PASSWORD='$fb3_password' \
     TALVORA_TEST_FIREBIRD4= ctest --preset debug -j $jobs --timeout 300 -R '$posting'
 "
+echo "=== all done after ${SECONDS} s ==="
