@@ -43,9 +43,17 @@ if(CMAKE_STRIP)
     endif()")
 endif()
 
-# Lintian's remarks that stay, each with its reason.
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME talvora-contado)
+# Lintian's remarks that stay, each with its reason. Debian 13's lintian does
+# not make the one remark there is, and an override it does not use is a remark
+# of its own: the package built there carries none.
+set(talvora_os_version "")
+if(EXISTS /etc/os-release)
+  file(STRINGS /etc/os-release talvora_os_version REGEX "^VERSION_ID=")
+endif()
+if(NOT talvora_os_version MATCHES "\"13\"")
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME talvora-contado)
+endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/ManPages.cmake)
 

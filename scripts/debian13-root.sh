@@ -63,16 +63,16 @@ server_pid() {
 answers() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
 
 start_server() {
+  if [[ -z $(server_pid) ]] && answers; then
+    echo "debian13-root: port $port is taken by another program" >&2
+    exit 1
+  fi
   # Debian's Firebird 4 reads service-port.conf after firebird.conf.
   sed -i "s/^#\?[[:space:]]*RemoteServicePort.*/RemoteServicePort = $port/" \
     "$root/etc/firebird/4.0/service-port.conf"
   grep -q "^RemoteServicePort = $port\$" "$root/etc/firebird/4.0/service-port.conf" ||
     echo "RemoteServicePort = $port" >>"$root/etc/firebird/4.0/service-port.conf"
   if [[ -z $(server_pid) ]]; then
-    if answers; then
-      echo "debian13-root: port $port is taken by another program" >&2
-      exit 1
-    fi
     in_root install -d -o firebird -g firebird /run/firebird4.0
     in_root runuser -u firebird -- /usr/sbin/fbguard --fb-ver 4.0 -daemon -forever \
       -pidfile /run/firebird4.0/firebird.pid
