@@ -12,7 +12,8 @@ build=${1:-build/windows}
 (cd "$build" && cpack -G ZIP >/dev/null)
 zip=$(ls -t "$build"/talvora-contado-*-win*.zip | head -n 1)
 case "$zip" in
-  *-win32.zip) format="PE32 executable"; machine="Intel 80386" ;;
+  # file(1) of Debian 13 says "Intel i386" where Debian 12's says "Intel 80386".
+  *-win32.zip) format="PE32 executable"; machine="Intel (80386|i386)" ;;
   *) format="PE32+ executable"; machine="x86-64" ;;
 esac
 unpacked=$(mktemp -d)
@@ -33,10 +34,11 @@ system_dlls='^(advapi32|authz|comdlg32|d2d1|d3d9|d3d11|dwmapi|dwrite|dxgi|gdi32|
 for binary in "$folder"/*.exe "$folder"/*.dll; do
   name=${binary##*/}
   description=$(file -b "$binary")
-  if [[ "$description" != "$format"*"$machine"* ]]; then
+  if [[ ! "$description" =~ ^"$format".*($machine) ]]; then
     echo "$name: $description (expected $format, $machine)" >&2
     exit 1
   fi
+  found=${BASH_REMATCH[1]}
   if objdump -h "$binary" | grep -q '\.debug_' || objdump -t "$binary" | grep -q '^\['; then
     echo "$name: not stripped" >&2
     exit 1
@@ -47,7 +49,7 @@ for binary in "$folder"/*.exe "$folder"/*.dll; do
     echo "$name imports DLLs that Windows does not have: $others" >&2
     exit 1
   fi
-  echo "$name: $format, $machine, stripped, imports $(tr '\n' ' ' <<<"$imports")"
+  echo "$name: $format, $found, stripped, imports $(tr '\n' ' ' <<<"$imports")"
 done
 
 help=$("$build/wine-run.sh" "$folder/contabilizar-contado.exe" --ayuda)

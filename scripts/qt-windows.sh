@@ -19,6 +19,17 @@ if [[ ! -f "$archive" ]]; then
   exit 0
 fi
 
+# The cross build runs this machine's moc, rcc and uic on the Windows Qt's
+# headers: they must be of its version (Debian 12's 6.4.2, not Debian 13's 6.8).
+version=${name#qt}
+version=${version%%-*}
+host_version=$(pkg-config --modversion Qt6Core 2>/dev/null || true)
+if [[ "$host_version" != "$version" ]]; then
+  echo "Qt for Windows: $archive is Qt $version, this machine's Qt tools are" \
+       "${host_version:-missing}: the Windows window is not built or tested" >&2
+  exit 0
+fi
+
 actual=$(sha256sum "$archive" | cut -d' ' -f1)
 if [[ "$actual" != "$expected" ]]; then
   echo "Qt for Windows: $archive has SHA-256 $actual, expected $expected" >&2
