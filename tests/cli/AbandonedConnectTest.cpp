@@ -58,7 +58,8 @@ protected:
     }
 
     TcpRelay& RelayStalling(int answers) {
-        auto relay = std::make_unique<TcpRelay>("127.0.0.1", 3050);
+        const testsupport::ServerAddress server = testsupport::TestServerAddress();
+        auto relay = std::make_unique<TcpRelay>(server.host, server.port);
         if (answers == kSilent)
             relay->Freeze();
         else

@@ -178,7 +178,7 @@ TEST_F(WindowEndToEnd, CredentialsTabAndF2PostAndEndWithCodeZero) {
 // held back. The keys act after the connect, which takes one link.
 TEST_F(WindowEndToEnd, KeysTypedDuringTheConnectPostThePrefixTyped) {
     testsupport::FixtureCompany company(testsupport::Engine::Server, true);
-    TcpRelay relay("127.0.0.1", 3050);
+    TcpRelay relay = TcpRelay::InFrontOfTestServer();
     relay.DelayFirstAnswer(1500ms);
     relay.Start();
     e2e::VirtualDisplay display(*xvfb_, *xdotool_);
@@ -367,7 +367,8 @@ protected:
     static constexpr auto kEndCeiling = 3s;
 
     std::string Stalled(int answers) {
-        auto relay = std::make_unique<TcpRelay>("127.0.0.1", 3050);
+        const testsupport::ServerAddress server = testsupport::TestServerAddress();
+        auto relay = std::make_unique<TcpRelay>(server.host, server.port);
         if (answers == kSilent)
             relay->Freeze();
         else

@@ -449,10 +449,12 @@ private slots:
     void aLinkLostDuringTheCommitLeavesTheOutcomeUnknown() {
         QFETCH(bool, frozen);
         QFETCH(std::string, posted);
-        TcpRelay relay("127.0.0.1", 3050);
+        TcpRelay relay = TcpRelay::InFrontOfTestServer();
         relay.Start();
         AddInvoice(Database(), "FV", 1, "2026-03-05");
-        ExecuteSql(Database(), {"alter sequence gen_confirmando restart with 0"});
+        // SET GENERATOR sets the current value on Firebird 3 and 4 alike; RESTART
+        // WITH 0 leaves it at -1 on Firebird 4, whose next value is the one given.
+        ExecuteSql(Database(), {"set generator gen_confirmando to 0"});
         company_->SlowDownCommit(6);
         Connect("127.0.0.1/" + std::to_string(relay.Port()) + ":" + company_->db.RootDir(),
                 company_->db.Company());

@@ -100,7 +100,8 @@ private slots:
 
     void init() {
         testsupport::ExecuteSql(company_->db.ConnectionString(), {"delete from recibido"});
-        relay_ = std::make_unique<TcpRelay>("127.0.0.1", 3050);
+        const testsupport::ServerAddress server = testsupport::TestServerAddress();
+        relay_ = std::make_unique<TcpRelay>(server.host, server.port);
         relay_->DelayFirstAnswer(kFirstAnswerDelay);
         relay_->Start();
         window_ = std::make_unique<Tfcontavtascontado>();
