@@ -85,6 +85,7 @@ AttachAttempt::Result AttachAttempt::Wait() {
     const bool ended = shared_->changed.wait_for(lock, kTimeout + kMargin, [this] {
         return shared_->done || shared_->givenUp;
     });
+    WatchExitFirst();
     if (shared_->done) return std::move(shared_->result);
     // Given up or timed out: the thread detaches whatever it still gets.
     shared_->givenUp = true;

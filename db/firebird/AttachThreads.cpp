@@ -25,6 +25,8 @@ void StartAttachThread(std::function<void()> attach) {
     std::thread(std::move(attach)).detach();
 }
 
+void WatchExitFirst() {}
+
 #else
 
 namespace {
@@ -91,6 +93,12 @@ void StartAttachThread(std::function<void()> attach) {
     work.release();  // the thread's now
     std::lock_guard lock(gMutex);
     gThreads->push_back(thread);
+}
+
+// Exit handlers run last registered first. Only while an attach is still
+// alive, so a window that connects all day adds next to none.
+void WatchExitFirst() {
+    if (!JoinEnded(nullptr)) on_exit(AtExit, nullptr);
 }
 
 #endif

@@ -14,4 +14,10 @@ namespace fbdriver {
 // Runs `attach` on a thread of its own, watched at exit.
 void StartAttachThread(std::function<void()> attach);
 
+// After each attach, given up or not: while an attach thread is still inside
+// the library, the watch at exit is put first again, before the exit handlers
+// that attaches brought in meanwhile (a wire-encryption plugin's shuts the
+// library down, and would wait for that thread).
+void WatchExitFirst();
+
 } // namespace fbdriver
