@@ -41,6 +41,10 @@ enum TSQLConnectionOption : std::int32_t {
     eConnMaxActiveComm,
     eConnServerCharSet,
     eConnSqlDialect,
+    // Read only, an int64: the server's id of the transaction whose commit the
+    // connection last asked for (0 before any). A posting whose link was lost
+    // during the commit asks a new attachment about it.
+    eConnTransactionId,
 };
 
 enum TSQLMetaDataOption : std::int32_t {

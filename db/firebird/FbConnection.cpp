@@ -125,6 +125,7 @@ SQLResult FbConnection::SetOption(TSQLConnectionOption option, std::intptr_t val
         settings.blobSize = static_cast<std::int32_t>(value);
         return SQL_SUCCESS;
     case eConnMaxActiveComm:
+    case eConnTransactionId:
         break;
     }
     return error_.Fail(DBXERR_NOTSUPPORTED, "connection option cannot be set");
@@ -152,6 +153,8 @@ SQLResult FbConnection::GetOption(TSQLConnectionOption option, void* value, std:
         return WriteNumber(static_cast<std::int32_t>(settings.sqlDialect), value, maxLength, length);
     case eConnBlobSize:
         return WriteNumber(settings.blobSize, value, maxLength, length);
+    case eConnTransactionId:
+        return WriteNumber64(session_->lastTransactionId(), value, maxLength, length);
     }
     return error_.Fail(DBXERR_NOTSUPPORTED, "unknown connection option");
 }

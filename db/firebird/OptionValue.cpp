@@ -14,6 +14,15 @@ db::SQLResult WriteNumber(std::int32_t number, void* value, std::int32_t maxLeng
     return db::SQL_SUCCESS;
 }
 
+db::SQLResult WriteNumber64(std::int64_t number, void* value, std::int32_t maxLength,
+                            std::int32_t* length) {
+    if (!value || maxLength < static_cast<std::int32_t>(sizeof number))
+        return db::DBXERR_INVALIDPARAM;
+    std::memcpy(value, &number, sizeof number);
+    if (length) *length = sizeof number;
+    return db::SQL_SUCCESS;
+}
+
 db::SQLResult WriteText(const std::string& text, void* value, std::int32_t maxLength,
                         std::int32_t* length) {
     if (!value || maxLength < 1) return db::DBXERR_INVALIDPARAM;

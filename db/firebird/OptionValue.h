@@ -10,6 +10,8 @@ namespace fbdriver {
 
 db::SQLResult WriteNumber(std::int32_t number, void* value, std::int32_t maxLength,
                           std::int32_t* length);
+db::SQLResult WriteNumber64(std::int64_t number, void* value, std::int32_t maxLength,
+                            std::int32_t* length);
 db::SQLResult WriteText(const std::string& text, void* value, std::int32_t maxLength,
                         std::int32_t* length);
 

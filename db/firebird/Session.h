@@ -5,6 +5,7 @@
 #include "db/firebird/ClientLibrary.h"
 #include "db/firebird/ConnectionSettings.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,11 @@ public:
     // attachment, also while it detaches. False when there is none.
     bool Cancel(Firebird::CheckStatusWrapper* status, int kind);
 
+    // Set before each commit is asked for: after a lost link it is all that
+    // tells which transaction to ask the server about.
+    std::int64_t lastTransactionId() const { return lastTransactionId_; }
+    void SetLastTransactionId(std::int64_t id) { lastTransactionId_ = id; }
+
     void Register(AttachmentUser* user, DetachStage stage) { users_[user] = stage; }
     void Unregister(AttachmentUser* user) { users_.erase(user); }
 
@@ -56,6 +62,7 @@ private:
     Firebird::IAttachment* att_ = nullptr;
     Firebird::ITransaction* retained_ = nullptr;
     std::map<AttachmentUser*, DetachStage> users_;
+    std::int64_t lastTransactionId_ = 0;
     // A reference of its own, so a cancel never meets a freed attachment.
     std::mutex cancelMutex_;
     Firebird::IAttachment* cancelTarget_ = nullptr;

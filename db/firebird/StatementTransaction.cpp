@@ -2,9 +2,29 @@
 
 #include "db/firebird/Status.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace fbdriver {
 
 using namespace Firebird;
+
+namespace {
+
+// The transaction's id from its info block: item, 2-byte length, then a
+// little-endian integer of that length.
+std::int64_t TransactionId(ITransaction* tra, ThrowStatusWrapper* status) {
+    const unsigned char items[] = {isc_info_tra_id};
+    unsigned char buffer[16] = {};
+    tra->getInfo(status, sizeof items, items, sizeof buffer, buffer);
+    if (buffer[0] != isc_info_tra_id) return 0;
+    const unsigned length = std::min<unsigned>(buffer[1] | (buffer[2] << 8), 8);
+    std::uint64_t id = 0;
+    for (unsigned i = 0; i < length; ++i) id |= std::uint64_t{buffer[3 + i]} << (8 * i);
+    return static_cast<std::int64_t>(id);
+}
+
+} // namespace
 
 StatementTransaction::StatementTransaction(std::shared_ptr<Session> session,
                                            ThrowStatusWrapper* status)
@@ -22,6 +42,7 @@ StatementTransaction::~StatementTransaction() { Rollback(); }
 
 void StatementTransaction::Commit(ThrowStatusWrapper* status) {
     if (!tra_) return;
+    session_->SetLastTransactionId(TransactionId(tra_, status));
     if (session_->settings.commitRetain) {
         tra_->commitRetaining(status);
         session_->KeepRetained(tra_);

@@ -191,3 +191,22 @@ INSTANTIATE_TEST_SUITE_P(Levels, Isolation,
                                            IsolationCase{db::xilREPEATABLEREAD, "3"}));
 
 } // namespace
+
+// The id kept for asking about a lost commit is the one the server gave the
+// statement's own transaction.
+TEST_F(StatementTransaction, TransactionIdIsTheCommittedOnes) {
+    Owned<db::ISQLConnection> connection = Connect();
+    std::int64_t id = -1;
+    std::int32_t length = 0;
+    ASSERT_EQ(connection->GetOption(db::eConnTransactionId, &id, sizeof id, &length),
+              db::SQL_SUCCESS);
+    EXPECT_EQ(id, 0);
+    const Rows rows = FetchAll(connection.get(), "select current_transaction from rdb$database");
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(connection->GetOption(db::eConnTransactionId, &id, sizeof id, &length),
+              db::SQL_SUCCESS);
+    EXPECT_EQ(length, static_cast<std::int32_t>(sizeof id));
+    EXPECT_EQ(std::to_string(id), rows[0][0]);
+    EXPECT_EQ(connection->GetOption(db::eConnTransactionId, &id, 4, &length),
+              db::DBXERR_INVALIDPARAM);
+}

@@ -25,6 +25,7 @@ const char* ConnectionOptionName(TSQLConnectionOption option) {
     case eConnMaxActiveComm: return "eConnMaxActiveComm";
     case eConnServerCharSet: return "eConnServerCharSet";
     case eConnSqlDialect: return "eConnSqlDialect";
+    case eConnTransactionId: return "eConnTransactionId";
     }
     return "?";
 }
