@@ -49,7 +49,8 @@ done
 # The Windows builds (mingw-w64): 32-bit, the users' platform, with the
 # window when the static Qt for Windows is at hand (checked and unpacked,
 # never built here), and 64-bit for a 64-bit client library. Their tests run
-# under Wine, then each zip is checked, unpacked and its programs run there.
+# under Wine, then each zip is checked, unpacked and its programs run there;
+# the 32-bit installer is installed, run, upgraded and uninstalled there.
 qt_windows=$(bash scripts/qt-windows.sh)
 for preset in windows windows-x64; do
   started=$SECONDS
@@ -64,6 +65,7 @@ for preset in windows windows-x64; do
   ctest --preset "$preset" -j "$jobs" --timeout 300
   bash scripts/check-windows-zip.sh "build/${preset}"
   bash scripts/check-windows-window.sh "build/${preset}"
+  if [[ "$preset" == windows ]]; then bash scripts/check-windows-msi.sh "build/${preset}"; fi
   echo "=== ${preset}: $((SECONDS - started)) s ==="
 done
 
