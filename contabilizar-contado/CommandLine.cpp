@@ -140,14 +140,26 @@ std::string HelpText() {
            "                           contabiliza nada (sale con 2)\n"
            "      --clave-archivo RUTA\n"
            "                           archivo cuya primera l\xEDnea es la clave; solo su\n"
+#ifdef _WIN32
+           "                           due\xF1o, SYSTEM y Administradores pueden leerlo o\n"
+           "                           cambiarlo (icacls)\n"
+#else
            "                           due\xF1o puede leerlo o escribirlo (chmod 600)\n"
+#endif
            "  -h, --help, --ayuda      muestra esta ayuda\n"
            "\n"
            "La clave se toma del archivo de --clave-archivo; si no se da, de la variable\n"
+#ifdef _WIN32
+           "de entorno TALVORA_CLAVE; si no est\xE1, de la credencial gen\xE9rica\n"
+           "talvora-clave del Administrador de credenciales de Windows (cmdkey\n"
+           "/generic:talvora-clave /user:USUARIO /pass); si tampoco la hay, se pide en la\n"
+           "consola sin mostrarla. Nunca se da en la l\xEDnea de \xF3rdenes.\n"
+#else
            "de entorno TALVORA_CLAVE; si no est\xE1, de la credencial talvora-clave que\n"
            "systemd entrega al servicio (LoadCredential=, en $CREDENTIALS_DIRECTORY); si\n"
            "tampoco la hay, se pide en la terminal sin mostrarla. Nunca se da en la\n"
            "l\xEDnea de \xF3rdenes.\n"
+#endif
            "\n"
            "C\xF3" "digos de salida:\n"
            "  0  el procedimiento devolvi\xF3 filas: se contabiliz\xF3 (muestra cu\xE1ntas)\n"
@@ -196,8 +208,13 @@ std::string HelpText() {
            "\n"
 #ifdef _WIN32
            "Ejemplos:\n"
-           "  Una tarea programada que nunca se queda esperando:\n"
-           "  contabilizar-contado -u contador -c 01 --prefijo FV --limite 600 --clave-archivo C:\\clave.txt\n"
+           "  Una tarea programada cada noche, con la clave en el Administrador de\n"
+           "  credenciales de la cuenta que la ejecuta (LEEME.txt lo explica; la orden\n"
+           "  schtasks va en una sola l\xEDnea):\n"
+           "  cmdkey /generic:talvora-clave /user:contador /pass\n"
+           "  schtasks /Create /TN \"Contabilizar contado FV\" /SC DAILY /ST 23:30 /RU contador /RP\n"
+           "    /TR \"\\\"C:\\Program Files (x86)\\KVT\\Contabilizar contado\\contabilizar-contado.exe\\\"\n"
+           "    -u contador -c 01 --prefijo FV --limite 600\"\n"
 #else
            "Ejemplos de una tarea nocturna con cron y con systemd: man contabilizar-contado.\n"
 #endif
