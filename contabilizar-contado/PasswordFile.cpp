@@ -120,8 +120,10 @@ std::string ReadStart(const std::string& path, bool ownerOnly) {
     if (!std::filesystem::exists(name, error)) Unreadable(path, ENOENT);
     if (!std::filesystem::is_regular_file(name, error))
         throw common::Exception(Named(path) + " no es un archivo.");
-    const FileHandle file(CreateFileW(name.c_str(), GENERIC_READ | READ_CONTROL, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Shared as the C runtime shares what it opens: an editor may hold it.
+    const FileHandle file(CreateFileW(name.c_str(), GENERIC_READ | READ_CONTROL,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) {
         const DWORD why = GetLastError();
         Unreadable(path, why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND ? ENOENT

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Packs a Windows build (build/windows, or the folder given) into its zip,
-# checks every binary in it (its architecture, stripped, importing only DLLs
-# that Windows itself has), unpacks it into a folder of its own and runs the
+# checks the users' guide in it as Notepad reads it and every binary in it
+# (its architecture, stripped, importing only DLLs that Windows itself has),
+# unpacks it into a folder of its own and runs the
 # command line from there under Wine: it must start with nothing but what the
 # zip holds, and find its driver module beside it. The window, when built, is
 # run by its own end-to-end test.
