@@ -116,9 +116,10 @@ echo "=== tests against the installed programs ==="
 for t in cli_tests e2e_tests program_usage_tests; do
   [[ -x $tests_bin/$t ]] || fail "no $t in $tests_bin"
 done
-TALVORA_CLI_PROGRAM=/usr/bin/contabilizar-contado "$tests_bin/cli_tests" --gtest_brief=1
+# Run by hand, not by ctest: the tests are told their labels.
+TALVORA_TEST_LABELS=server TALVORA_CLI_PROGRAM=/usr/bin/contabilizar-contado "$tests_bin/cli_tests" --gtest_brief=1
 TALVORA_SHELL_PROGRAM=/usr/bin/radurizarudidodizav "$tests_bin/program_usage_tests" --gtest_brief=1
 # The window as its menu entry starts it.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
-TALVORA_E2E_PROGRAM=$(command -v "$exec_line") "$tests_bin/e2e_tests" --gtest_brief=1
+TALVORA_TEST_LABELS=server,display TALVORA_E2E_PROGRAM=$(command -v "$exec_line") "$tests_bin/e2e_tests" --gtest_brief=1
 echo "check-package: the package installs and both programs run from /usr/bin"

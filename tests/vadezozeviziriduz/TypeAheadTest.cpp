@@ -5,6 +5,7 @@
 #include "tests/support/ApplicationTestMain.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/support/FixtureCompany.h"
+#include "tests/support/QtFirebirdRequirement.h"
 #include "tests/support/RecordingProcedure.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
@@ -86,12 +87,7 @@ private:
 
 private slots:
     void initTestCase() {
-        const std::string why = testsupport::FirebirdUnavailableReason();
-        if (!why.empty()) {
-            if (testsupport::RunningUnderCi())
-                QFAIL(why.c_str());
-            QSKIP(why.c_str());
-        }
+        TALVORA_QT_REQUIRE_FIREBIRD();
         company_ = std::make_unique<testsupport::FixtureCompany>();
         testsupport::RecordPostingArguments(company_->db);
     }
