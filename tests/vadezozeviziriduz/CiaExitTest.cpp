@@ -9,7 +9,7 @@
 
 #include <QPushButton>  // before ModalBoxCatcher.h, which uses it
 
-#include "ModalBoxCatcher.h"
+#include "tests/support/ModalBoxCatcher.h"
 
 #include <QComboBox>
 #include <QDateEdit>

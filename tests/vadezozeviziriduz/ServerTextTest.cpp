@@ -10,7 +10,7 @@
 
 #include <QPushButton> // before ModalBoxCatcher.h, which uses it
 
-#include "ModalBoxCatcher.h"
+#include "tests/support/ModalBoxCatcher.h"
 
 #include <QComboBox>
 #include <QLineEdit>

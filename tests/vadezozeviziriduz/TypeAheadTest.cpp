@@ -11,8 +11,8 @@
 
 #include <QPushButton> // before ModalBoxCatcher.h, which uses it
 
-#include "ModalBoxCatcher.h"
-#include "TcpRelay.h"
+#include "tests/support/ModalBoxCatcher.h"
+#include "tests/support/TcpRelay.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -67,8 +67,7 @@ private:
     Tfcontavtascontado& W() { return *window_; }
 
     void FillLogin(const std::string& password) {
-        W().Servidor->addItem(QString::fromStdString("127.0.0.1/" + std::to_string(relay_->Port()) +
-                                                     ":" + company_->db.RootDir()));
+        W().Servidor->addItem(QString::fromStdString(relay_->ServerEntry(company_->db.RootDir())));
         W().Servidor->setCurrentIndex(W().Servidor->count() - 1);
         W().Tusua->setText(QString::fromStdString(company_->user.Name()));
         W().TClave->setText(QString::fromStdString(password));
