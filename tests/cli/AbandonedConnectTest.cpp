@@ -23,8 +23,8 @@ using Clock = std::chrono::steady_clock;
 using testprocess::Environment;
 using namespace std::chrono_literals;
 
-// Behaviour, not speed: "at once" against the 20 s the library's shutdown
-// used to wait, or for ever.
+// Behaviour, not speed: "at once", well below the 20 s (or for ever) that the
+// client library's shutdown waits for a thread blocked on a stalled link.
 constexpr auto kEndCeiling = 3s;
 constexpr int kSilent = -1;
 
