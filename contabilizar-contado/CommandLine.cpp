@@ -1,5 +1,7 @@
 #include "contabilizar-contado/CommandLine.h"
 
+#include "kCliHelp.h"
+
 #include "common/AnsiText.h"
 
 #include <charconv>
@@ -119,106 +121,6 @@ Options ParseArguments(const std::vector<std::string>& arguments) {
     return options;
 }
 
-std::string HelpText() {
-    return "Modo de empleo: contabilizar-contado --usuario USUARIO --cia COMPA\xD1\xCD" "A [opciones]\n"
-           "\n"
-           "Contabiliza las ventas diarias de un punto de venta registradas con el NIT\n"
-           "del cliente de contado, con el prefijo y en el rango de fechas indicados:\n"
-           "llama al procedimiento contado_tarsil_nit de la base de datos de la compa\xF1\xED" "a,\n"
-           "como el bot\xF3n \"F2: Ejecutar\" de la ventana.\n"
-           "\n"
-           "Opciones:\n"
-           "  -s, --servidor SERVIDOR  servidor de bases de datos (por omisi\xF3n, el primero\n"
-           "                           de SERVIDORES.cfg en el directorio de instalaci\xF3n)\n"
-           "  -u, --usuario USUARIO    usuario de la base de datos\n"
-           "  -c, --cia COMPA\xD1\xCD" "A       c\xF3" "digo de la compa\xF1\xED" "a\n"
-           "      --desde AAAA-MM-DD   fecha inicial (por omisi\xF3n, hoy)\n"
-           "      --hasta AAAA-MM-DD   fecha final (por omisi\xF3n, hoy)\n"
-           "      --prefijo PREFIJO    prefijo de las facturas (por omisi\xF3n, vac\xEDo)\n"
-           "      --limite SEGUNDOS    tiempo m\xE1ximo de toda la ejecuci\xF3n (conexi\xF3n y\n"
-           "                           contabilizaci\xF3n); pasado, se cancela y no se\n"
-           "                           contabiliza nada (sale con 2)\n"
-           "      --clave-archivo RUTA\n"
-           "                           archivo cuya primera l\xEDnea es la clave; solo su\n"
-#ifdef _WIN32
-           "                           due\xF1o, SYSTEM y Administradores pueden leerlo o\n"
-           "                           cambiarlo (icacls)\n"
-#else
-           "                           due\xF1o puede leerlo o escribirlo (chmod 600)\n"
-#endif
-           "  -h, --help, --ayuda      muestra esta ayuda\n"
-           "\n"
-           "La clave se toma del archivo de --clave-archivo; si no se da, de la variable\n"
-#ifdef _WIN32
-           "de entorno TALVORA_CLAVE; si no est\xE1, de la credencial gen\xE9rica\n"
-           "talvora-clave del Administrador de credenciales de Windows (cmdkey\n"
-           "/generic:talvora-clave /user:USUARIO /pass); si tampoco la hay, se pide en la\n"
-           "consola sin mostrarla. Nunca se da en la l\xEDnea de \xF3rdenes.\n"
-#else
-           "de entorno TALVORA_CLAVE; si no est\xE1, de la credencial talvora-clave que\n"
-           "systemd entrega al servicio (LoadCredential=, en $CREDENTIALS_DIRECTORY); si\n"
-           "tampoco la hay, se pide en la terminal sin mostrarla. Nunca se da en la\n"
-           "l\xEDnea de \xF3rdenes.\n"
-#endif
-           "\n"
-           "C\xF3" "digos de salida:\n"
-           "  0  el procedimiento devolvi\xF3 filas: se contabiliz\xF3 (muestra cu\xE1ntas)\n"
-           "  1  el procedimiento no devolvi\xF3 filas: no se pudo contabilizar las facturas\n"
-           "  2  error (muestra su texto), o se pas\xF3 el l\xEDmite de --limite\n"
-           "  130  interrumpido con SIGINT (Ctrl+C): se cancela lo que estaba en curso\n"
-           "  143  interrumpido con SIGTERM o SIGHUP: igual\n"
-           "\n"
-           "Una conexi\xF3n que el servidor no contesta se abandona a los 20 segundos.\n"
-           "Si la conexi\xF3n se pierde despu\xE9s de pedir la confirmaci\xF3n, el programa\n"
-           "no sabe si se contabiliz\xF3: compru\xE9" "belo antes de repetir.\n"
-           "\n"
-#ifdef _WIN32
-           "Entorno:\n"
-           "  TALVORA_CLAVE       clave del usuario de la base de datos\n"
-           "\n"
-           "Las fechas se env\xED" "an al procedimiento en el formato de fecha corta de la\n"
-           "configuraci\xF3n regional de Windows.\n"
-           "\n"
-           "Ficheros:\n"
-           "  HKEY_LOCAL_MACHINE\\Software\\KVT\\Talvora2018\n"
-           "                      clave del registro de Windows: su valor Directorio es\n"
-           "                      el directorio de instalaci\xF3n\n"
-#else
-           "Entorno:\n"
-           "  TALVORA_CLAVE       clave del usuario de la base de datos\n"
-           "  CREDENTIALS_DIRECTORY\n"
-           "                      directorio de credenciales de systemd: su archivo\n"
-           "                      talvora-clave es la clave\n"
-           "  TALVORA_REGISTRY    archivo de registro (por omisi\xF3n,\n"
-           "                      /etc/talvora/registry.reg)\n"
-           "  LC_ALL, LC_TIME, LANG\n"
-           "                      configuraci\xF3n regional: el formato de fecha corta\n"
-           "                      con que se env\xED" "an las fechas al procedimiento\n"
-           "\n"
-           "Ficheros:\n"
-           "  /etc/talvora/registry.reg\n"
-           "                      archivo de registro en el formato .reg de Windows; el\n"
-           "                      valor Directorio de la clave\n"
-           "                      HKEY_LOCAL_MACHINE\\Software\\KVT\\Talvora2018 es el\n"
-           "                      directorio de instalaci\xF3n\n"
-#endif
-           "  SERVIDORES.cfg      en el directorio de instalaci\xF3n: la lista de\n"
-           "                      servidores, una entrada por l\xEDnea; la primera es el\n"
-           "                      servidor por omisi\xF3n\n"
-           "\n"
-#ifdef _WIN32
-           "Ejemplos:\n"
-           "  Una tarea programada cada noche, con la clave en el Administrador de\n"
-           "  credenciales de la cuenta que la ejecuta (LEEME.txt lo explica; la orden\n"
-           "  schtasks va en una sola l\xEDnea):\n"
-           "  cmdkey /generic:talvora-clave /user:contador /pass\n"
-           "  schtasks /Create /TN \"Contabilizar contado FV\" /SC DAILY /ST 23:30 /RU contador /RP\n"
-           "    /TR \"\\\"C:\\Program Files (x86)\\KVT\\Contabilizar contado\\contabilizar-contado.exe\\\"\n"
-           "    -u contador -c 01 --prefijo FV --limite 600\"\n"
-#else
-           "Ejemplos de una tarea nocturna con cron y con systemd: man contabilizar-contado.\n"
-#endif
-           ;
-}
+std::string HelpText() { return kCliHelp; }
 
 } // namespace cli

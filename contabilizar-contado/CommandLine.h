@@ -29,7 +29,7 @@ public:
 
 Options ParseArguments(const std::vector<std::string>& arguments);
 
-// The --help text, 8-bit Windows-1252.
+// The --help text, UTF-8 (contabilizar-contado/help.txt).
 std::string HelpText();
 
 } // namespace cli

@@ -43,10 +43,10 @@ std::size_t RunPosting(const PostingRequest& request, const RunBounds& bounds) {
     db::TSQLConnection Talvora("Talvora");
     db::ConfigureCompanyConnection(Talvora);
     db::TSQLQuery SQLQuery1("SQLQuery1", &Talvora);
-    db::TDataSetProvider PRepArticulos("PRepArticulos", &SQLQuery1);
+    db::TDataSetProvider PRepArticulos(db::kPostingProviderName, &SQLQuery1);
     components.Add(&PRepArticulos);
     db::TClientDataSet CRepArticulos("CRepArticulos", &components);
-    CRepArticulos.ProviderName = "PRepArticulos";
+    CRepArticulos.ProviderName = db::kPostingProviderName;
 
     std::size_t rows = 0;
     db::DatabaseCall call(Talvora, [&] {

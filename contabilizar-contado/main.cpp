@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     if (options.help) {
-        const std::string help = common::ansiToUtf8(cli::HelpText());
+        const std::string help = cli::HelpText();
         std::fwrite(help.data(), 1, help.size(), stdout);
         return kHelpShown;
     }

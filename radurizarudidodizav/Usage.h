@@ -7,5 +7,5 @@
 // Whether the command line asks for the help.
 bool AsksForUsage(int argc, char** argv);
 
-// The help text, 8-bit Windows-1252.
+// The help text, UTF-8 (radurizarudidodizav/help.txt).
 std::string UsageText();

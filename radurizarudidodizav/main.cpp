@@ -1,5 +1,4 @@
 #include "app/Application.h"
-#include "common/AnsiText.h"
 #include "common/TerminationSignals.h"
 #include "radurizarudidodizav/Usage.h"
 #include "vadezozeviziriduz/DatabaseCallLoop.h"
@@ -29,7 +28,7 @@ void EndOnSignal() {
 
 int main(int argc, char** argv) {
     if (AsksForUsage(argc, argv)) {
-        const std::string usage = common::ansiToUtf8(UsageText());
+        const std::string usage = UsageText();
         std::fwrite(usage.data(), 1, usage.size(), stdout);
         return 0;
     }

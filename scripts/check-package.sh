@@ -116,9 +116,15 @@ echo "=== tests against the installed programs ==="
 for t in cli_tests e2e_tests program_usage_tests; do
   [[ -x $tests_bin/$t ]] || fail "no $t in $tests_bin"
 done
-TALVORA_CLI_PROGRAM=/usr/bin/contabilizar-contado "$tests_bin/cli_tests" --gtest_brief=1
+# Run by hand, not by ctest: the tests are told their labels. The slow ones
+# (stalled links waiting out their time-outs) ran against the same code in
+# the debug build and are left out here.
+slow=$(cd "$tests_bin/.." && ctest -N -L slow | sed -n 's/^ *Test *#[0-9]*: //p' | paste -sd:)
+TALVORA_TEST_LABELS=server TALVORA_CLI_PROGRAM=/usr/bin/contabilizar-contado "$tests_bin/cli_tests" \
+  --gtest_brief=1 --gtest_filter="-$slow"
 TALVORA_SHELL_PROGRAM=/usr/bin/radurizarudidodizav "$tests_bin/program_usage_tests" --gtest_brief=1
 # The window as its menu entry starts it.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
-TALVORA_E2E_PROGRAM=$(command -v "$exec_line") "$tests_bin/e2e_tests" --gtest_brief=1
+TALVORA_TEST_LABELS=server,display TALVORA_E2E_PROGRAM=$(command -v "$exec_line") "$tests_bin/e2e_tests" \
+  --gtest_brief=1 --gtest_filter="-$slow"
 echo "check-package: the package installs and both programs run from /usr/bin"

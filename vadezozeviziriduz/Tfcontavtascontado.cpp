@@ -2,6 +2,7 @@
 
 #include "common/QtAnsiText.h"
 #include "common/RegionalSettings.h"
+#include "db/posting/PostingStatement.h"
 #include "vadezozeviziriduz/ClassicStyle.h"
 #include "vadezozeviziriduz/DatePicker.h"
 #include "vadezozeviziriduz/ServerPicker.h"
@@ -109,13 +110,14 @@ QFrame* CreateBandPanel(QWidget* parent, const char* name) {
 
 Tfcontavtascontado::Tfcontavtascontado(QWidget* parent)
     : QWidget(parent), Talvora("Talvora"), SQLQuery1("SQLQuery1", &Talvora),
-      PRepArticulos("PRepArticulos", &SQLQuery1), CRepArticulos("CRepArticulos", &Components) {
+      PRepArticulos(db::kPostingProviderName, &SQLQuery1),
+      CRepArticulos("CRepArticulos", &Components) {
     // Stored component settings and wiring.
     db::ConfigureCompanyConnection(Talvora);
     Components.Add(&SQLQuery1);
     Components.Add(&PRepArticulos);
     Components.Add(&CRepArticulos);
-    CRepArticulos.ProviderName = "PRepArticulos";
+    CRepArticulos.ProviderName = db::kPostingProviderName;
 
     LoadWindowPictures();
     if (QApplication::windowIcon().isNull())

@@ -6,6 +6,9 @@
 
 namespace db {
 
+// The provider through which the posting's client dataset reads its rows.
+inline constexpr const char* kPostingProviderName = "PRepArticulos";
+
 // The value in single quotes, every single quote inside doubled; nothing else
 // is touched, byte for byte.
 std::string QuotedStr(std::string_view value);

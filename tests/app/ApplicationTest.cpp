@@ -6,7 +6,7 @@
 #include "db/components/HourGlass.h"
 #include "app/MessageBoxes.h"
 #include "tests/support/ApplicationTestMain.h"
-#include "tests/vadezozeviziriduz/ModalBoxCatcher.h"
+#include "tests/support/ModalBoxCatcher.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
 #include <QClipboard>

@@ -11,6 +11,7 @@
 #include "db/components/TDataSetProvider.h"
 #include "db/components/TSQLConnection.h"
 #include "db/components/TSQLQuery.h"
+#include "db/posting/PostingStatement.h"
 #include "tests/support/FbApi.h"
 #include "tests/support/FirebirdTestSupport.h"
 
@@ -151,12 +152,12 @@ void BM_ResultPathOpenIsEmptyClose(benchmark::State& state) {
     talvora.Params.SetValue("User_Name", testsupport::DbaCredentials().user);
     talvora.Params.SetValue("password", testsupport::DbaCredentials().password);
     db::TSQLQuery query("SQLQuery1", &talvora);
-    db::TDataSetProvider provider("PRepArticulos", &query);
+    db::TDataSetProvider provider(db::kPostingProviderName, &query);
     db::TClientDataSet client("CRepArticulos", &owner);
     owner.Add(&query);
     owner.Add(&provider);
     owner.Add(&client);
-    client.ProviderName = "PRepArticulos";
+    client.ProviderName = db::kPostingProviderName;
     client.SetCommandText(kStatement);
     talvora.Open();
 

@@ -2,11 +2,11 @@
 // once, whatever state the half-made link is in: the client library's attach
 // thread may still be blocked on the link, and the library's own shutdown at
 // exit would wait for it for ever, or crash under it.
-#include "tests/cli/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/cli/ProgramUnderTest.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/support/FixtureCompany.h"
-#include "tests/vadezozeviziriduz/TcpRelay.h"
+#include "tests/support/TcpRelay.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@ using Clock = std::chrono::steady_clock;
 using testprocess::Environment;
 using namespace std::chrono_literals;
 
-// Behaviour, not speed: "at once" against the 20 s the library's shutdown
-// used to wait, or for ever.
+// Behaviour, not speed: "at once", well below the 20 s (or for ever) that the
+// client library's shutdown waits for a thread blocked on a stalled link.
 constexpr auto kEndCeiling = 3s;
 constexpr int kSilent = -1;
 
@@ -72,8 +72,7 @@ protected:
     void Start(std::string name, int answers, Ending ending, int limitSeconds = 5) {
         const TcpRelay& relay = RelayStalling(answers);
         std::vector<std::string> argv{Program(), "-s",
-                                      "127.0.0.1/" + std::to_string(relay.Port()) + ":" +
-                                          company_->db.RootDir(),
+                                      relay.ServerEntry(company_->db.RootDir()),
                                       "-u", company_->user.Name(), "-c", company_->db.Company(),
                                       "--prefijo", "FV"};
         if (ending == Ending::Limit) argv.insert(argv.end(), {"--limite", std::to_string(limitSeconds)});

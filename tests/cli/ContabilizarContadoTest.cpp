@@ -1,13 +1,13 @@
 // The command-line front end as its users run it: a child process against
 // throwaway company databases on the server and on the embedded engine.
 #include "contabilizar-contado/IsoDate.h"
-#include "tests/cli/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/cli/ProgramUnderTest.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/support/FixtureCompany.h"
 #include "tests/support/RecordingProcedure.h"
 #include "tests/support/TempFolder.h"
-#include "tests/vadezozeviziriduz/TcpRelay.h"
+#include "tests/support/TcpRelay.h"
 
 #include <gtest/gtest.h>
 
@@ -443,7 +443,7 @@ TEST(CliServer, ALinkLostDuringTheCommitLeavesTheOutcomeUnknown) {
     TcpRelay relay = TcpRelay::InFrontOfTestServer();
     relay.Start();
     auto arguments = company.Arguments("FV", 3);
-    arguments.at(2) = "127.0.0.1/" + std::to_string(relay.Port()) + ":" + company.db.RootDir();
+    arguments.at(2) = relay.ServerEntry(company.db.RootDir());
     testprocess::Background run(arguments, company.WithPassword(company.user.Password()));
     ASSERT_TRUE(company.WaitForSlowCommit(std::chrono::seconds(30))) << run.Output();
     relay.Stop();
@@ -465,8 +465,7 @@ TEST(CliStandalone, AServerThatNeverAnswersIsGivenUpAtTheConnectTimeout) {
     Environment environment = BaseEnvironment();
     environment["TALVORA_CLAVE"] = "x";
     const auto started = Clock::now();
-    const Result r = testprocess::Run({Program(), "-s", "127.0.0.1/" + std::to_string(silent.Port()) +
-                                                            ":/srv/talvora",
+    const Result r = testprocess::Run({Program(), "-s", silent.ServerEntry("/srv/talvora"),
                                        "-u", "ana", "-c", "01"},
                                       environment, std::chrono::seconds(90));
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(20 + 15)) << Describe(r);

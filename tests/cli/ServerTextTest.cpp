@@ -1,6 +1,6 @@
 // The server's own texts on the command line's terminal, whole and readable,
 // from databases of every default character set.
-#include "tests/cli/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/cli/ProgramUnderTest.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/support/FixtureCompany.h"

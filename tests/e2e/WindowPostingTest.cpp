@@ -1,14 +1,14 @@
 // The program as a user runs it: its window on a display of its own, its own
 // registry hive and server list pointing at a throwaway database on the
 // server, credentials typed with xdotool, Tab out of the company field, F2.
-#include "tests/cli/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/cli/ProgramUnderTest.h"
-#include "tests/e2e/VirtualDisplay.h"
+#include "tests/support/VirtualDisplay.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/support/FixtureCompany.h"
 #include "tests/support/RecordingProcedure.h"
 #include "tests/support/TempFolder.h"
-#include "tests/vadezozeviziriduz/TcpRelay.h"
+#include "tests/support/TcpRelay.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +183,7 @@ TEST_F(WindowEndToEnd, KeysTypedDuringTheConnectPostThePrefixTyped) {
     relay.Start();
     e2e::VirtualDisplay display(*xvfb_, *xdotool_);
     const auto window = Start(display, company,
-                              "127.0.0.1/" + std::to_string(relay.Port()) + ":" + company.db.RootDir());
+                              relay.ServerEntry(company.db.RootDir()));
     Keys(display, {"Tab", "Tab", "Tab", "Tab"}); // to the user name, the prefix left empty
     Type(display, company.user.Name());
     Keys(display, {"Tab"});
@@ -343,7 +343,7 @@ TEST_F(WindowEndToEnd, SigtermEndsAWindowInTheMiddleOfAFrozenPosting) {
     relay.Start();
     e2e::VirtualDisplay display(*xvfb_, *xdotool_);
     const auto window = Start(display, company,
-                              "127.0.0.1/" + std::to_string(relay.Port()) + ":" + company.db.RootDir());
+                              relay.ServerEntry(company.db.RootDir()));
     TypeCredentials(display, company);
     ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
     PressF2UntilTaken(display, *window, company);
@@ -375,7 +375,7 @@ protected:
             relay->StallAfterAnswers(answers);
         relay->Start();
         relays_.push_back(std::move(relay));
-        return "127.0.0.1/" + std::to_string(relays_.back()->Port()) + ":" + company_->db.RootDir();
+        return relays_.back()->ServerEntry(company_->db.RootDir());
     }
 
     // The window ended with code 0 within the ceiling after `from`.

@@ -1,9 +1,9 @@
 // The built program as a process on a display of its own: however the user
 // closes the main window, the process ends with exit code 0.
-#include "tests/cli/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/cli/ProgramUnderTest.h"
 #include "tests/support/TempFolder.h"
-#include "tests/e2e/VirtualDisplay.h"
+#include "tests/support/VirtualDisplay.h"
 #include "tests/support/TestSettings.h"
 
 #include <gtest/gtest.h>

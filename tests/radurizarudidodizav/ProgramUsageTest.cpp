@@ -1,6 +1,6 @@
 // The built program asked for its help: it prints the usage and ends with 0
 // without a display, before Qt would look for one.
-#include "tests/cli/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/cli/ProgramUnderTest.h"
 
 #include <gtest/gtest.h>

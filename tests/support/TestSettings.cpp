@@ -39,7 +39,24 @@ std::string InstalledServerPassword() {
 
 std::string TestServerHost() { return EnvOr("TALVORA_TEST_SERVER", "localhost"); }
 
+namespace {
+
+// Under CI=true a test that reaches the server must carry the CTest label
+// server (cmake/TestLabels.cmake): the runs that pick tests by label would
+// miss it otherwise. A program run by hand carries none and is not asked.
+void RequireServerLabel() {
+    if (!RunningUnderCi()) return;
+    const std::string labels = "," + EnvOr("TALVORA_TEST_LABELS", "") + ",";
+    if (labels.find(",server,") == std::string::npos)
+        throw std::runtime_error(
+            "this test reaches the Firebird server without the CTest label server "
+            "(talvora_test_labels in its CMakeLists.txt; TALVORA_TEST_LABELS=server when run by hand)");
+}
+
+} // namespace
+
 ServerAddress TestServerAddress() {
+    RequireServerLabel();
     const std::string server = TestServerHost();
     const auto slash = server.find('/');
     if (slash == std::string::npos) return {server, 3050};

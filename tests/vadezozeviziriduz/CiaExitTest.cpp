@@ -4,11 +4,12 @@
 #include "tests/support/ApplicationTestMain.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/support/FixtureCompany.h"
+#include "tests/support/QtFirebirdRequirement.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
 #include <QPushButton>  // before ModalBoxCatcher.h, which uses it
 
-#include "ModalBoxCatcher.h"
+#include "tests/support/ModalBoxCatcher.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -68,11 +69,7 @@ private:
 
 private slots:
     void initTestCase() {
-        const std::string why = testsupport::FirebirdUnavailableReason();
-        if (!why.empty()) {
-            if (testsupport::RunningUnderCi()) QFAIL(why.c_str());
-            QSKIP(why.c_str());
-        }
+        TALVORA_QT_REQUIRE_FIREBIRD();
         // A server that refuses the login fails the suite here, with its message.
         try {
             company_ = std::make_unique<testsupport::FixtureCompany>();

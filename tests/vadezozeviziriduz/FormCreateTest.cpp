@@ -6,7 +6,7 @@
 #include "tests/support/ApplicationTestMain.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
-#include "ModalBoxCatcher.h"
+#include "tests/support/ModalBoxCatcher.h"
 
 #include <QComboBox>
 #include <QMessageBox>

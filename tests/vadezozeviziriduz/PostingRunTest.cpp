@@ -5,12 +5,13 @@
 #include "tests/support/ApplicationTestMain.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/support/FixtureCompany.h"
+#include "tests/support/QtFirebirdRequirement.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
 #include <QPushButton> // before ModalBoxCatcher.h, which uses it
 
-#include "ModalBoxCatcher.h"
-#include "TcpRelay.h"
+#include "tests/support/ModalBoxCatcher.h"
+#include "tests/support/TcpRelay.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -115,8 +116,7 @@ private:
 private:
     // A login to the company through `relay`, short of leaving the company field.
     void FillLoginThrough(const TcpRelay& relay) {
-        W().Servidor->addItem(QString::fromStdString("127.0.0.1/" + std::to_string(relay.Port()) +
-                                                     ":" + company_->db.RootDir()));
+        W().Servidor->addItem(QString::fromStdString(relay.ServerEntry(company_->db.RootDir())));
         W().Servidor->setCurrentIndex(W().Servidor->count() - 1);
         W().Tusua->setText("ana");
         W().TClave->setText("x");
@@ -125,12 +125,7 @@ private:
 
 private slots:
     void initTestCase() {
-        const std::string why = testsupport::FirebirdUnavailableReason();
-        if (!why.empty()) {
-            if (testsupport::RunningUnderCi())
-                QFAIL(why.c_str());
-            QSKIP(why.c_str());
-        }
+        TALVORA_QT_REQUIRE_FIREBIRD();
         // A server that refuses the login fails the suite here, with its message.
         try {
             company_ = std::make_unique<testsupport::FixtureCompany>();
@@ -367,7 +362,7 @@ private slots:
         relay.Start();
         AddInvoice(Database(), "FV", 1, "2026-03-05");
         company_->SlowDownPosting(8); // the stalled attachment's locks go with it
-        Connect("127.0.0.1/" + std::to_string(relay.Port()) + ":" + company_->db.RootDir(),
+        Connect(relay.ServerEntry(company_->db.RootDir()),
                 company_->db.Company());
         SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
         ModalBoxCatcher boxes;
@@ -456,7 +451,7 @@ private slots:
         // WITH 0 leaves it at -1 on Firebird 4, whose next value is the one given.
         ExecuteSql(Database(), {"set generator gen_confirmando to 0"});
         company_->SlowDownCommit(6);
-        Connect("127.0.0.1/" + std::to_string(relay.Port()) + ":" + company_->db.RootDir(),
+        Connect(relay.ServerEntry(company_->db.RootDir()),
                 company_->db.Company());
         SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
         ModalBoxCatcher boxes;
@@ -495,7 +490,7 @@ private slots:
         TcpRelay relay = TcpRelay::InFrontOfTestServer();
         relay.Start();
         AddInvoice(Database(), "FV", 1, "2026-03-05");
-        Connect("127.0.0.1/" + std::to_string(relay.Port()) + ":" + company_->db.RootDir(),
+        Connect(relay.ServerEntry(company_->db.RootDir()),
                 company_->db.Company());
         SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
 

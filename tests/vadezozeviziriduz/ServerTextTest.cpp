@@ -4,12 +4,13 @@
 #include "tests/support/ApplicationTestMain.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/support/FixtureCompany.h"
+#include "tests/support/QtFirebirdRequirement.h"
 #include "tests/support/RecordingProcedure.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
 #include <QPushButton> // before ModalBoxCatcher.h, which uses it
 
-#include "ModalBoxCatcher.h"
+#include "tests/support/ModalBoxCatcher.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -37,12 +38,7 @@ class ServerTextTest : public QObject {
 
 private slots:
     void initTestCase() {
-        const std::string why = testsupport::FirebirdUnavailableReason();
-        if (!why.empty()) {
-            if (testsupport::RunningUnderCi())
-                QFAIL(why.c_str());
-            QSKIP(why.c_str());
-        }
+        TALVORA_QT_REQUIRE_FIREBIRD();
     }
 
     void exceptionTextsShowAsRaised_data() {

@@ -5,13 +5,14 @@
 #include "tests/support/ApplicationTestMain.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/support/FixtureCompany.h"
+#include "tests/support/QtFirebirdRequirement.h"
 #include "tests/support/RecordingProcedure.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
 #include <QPushButton> // before ModalBoxCatcher.h, which uses it
 
-#include "ModalBoxCatcher.h"
-#include "TcpRelay.h"
+#include "tests/support/ModalBoxCatcher.h"
+#include "tests/support/TcpRelay.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -66,8 +67,7 @@ private:
     Tfcontavtascontado& W() { return *window_; }
 
     void FillLogin(const std::string& password) {
-        W().Servidor->addItem(QString::fromStdString("127.0.0.1/" + std::to_string(relay_->Port()) +
-                                                     ":" + company_->db.RootDir()));
+        W().Servidor->addItem(QString::fromStdString(relay_->ServerEntry(company_->db.RootDir())));
         W().Servidor->setCurrentIndex(W().Servidor->count() - 1);
         W().Tusua->setText(QString::fromStdString(company_->user.Name()));
         W().TClave->setText(QString::fromStdString(password));
@@ -86,12 +86,7 @@ private:
 
 private slots:
     void initTestCase() {
-        const std::string why = testsupport::FirebirdUnavailableReason();
-        if (!why.empty()) {
-            if (testsupport::RunningUnderCi())
-                QFAIL(why.c_str());
-            QSKIP(why.c_str());
-        }
+        TALVORA_QT_REQUIRE_FIREBIRD();
         company_ = std::make_unique<testsupport::FixtureCompany>();
         testsupport::RecordPostingArguments(company_->db);
     }

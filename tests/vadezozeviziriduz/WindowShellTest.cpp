@@ -2,7 +2,7 @@
 // key preview, leaving Cia, the busy panel, stretching and closing.
 #include "app/Application.h"
 #include "tests/support/ApplicationTestMain.h"
-#include "tests/vadezozeviziriduz/ModalBoxCatcher.h"
+#include "tests/support/ModalBoxCatcher.h"
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
 #include <QAbstractItemView>

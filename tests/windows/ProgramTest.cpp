@@ -32,7 +32,7 @@ TEST(Program, HelpOnStandardOutput) {
         SCOPED_TRACE(option);
         const auto run = wintest::Run(Program(), {option});
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(wintest::Lf(run.out), common::ansiToUtf8(cli::HelpText()));
+        EXPECT_EQ(wintest::Lf(run.out), cli::HelpText());
         EXPECT_EQ(run.err, "");
     }
     // The Windows help names the registry key, not a hive file.

@@ -8,7 +8,7 @@
 #include "vadezozeviziriduz/Tfcontavtascontado.h"
 
 #include "InstallKey.h"
-#include "ModalBoxCatcher.h"
+#include "tests/support/ModalBoxCatcher.h"
 
 #include <windows.h>
 

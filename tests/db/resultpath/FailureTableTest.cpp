@@ -4,6 +4,7 @@
 #include "db/components/TDataSetProvider.h"
 #include "db/components/TSQLConnection.h"
 #include "db/components/TSQLQuery.h"
+#include "db/posting/PostingStatement.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,14 @@ struct Chain {
     db::ComponentOwner owner;
     db::TSQLConnection connection{"Talvora"};
     db::TSQLQuery query{"SQLQuery1", &connection};
-    db::TDataSetProvider provider{"PRepArticulos", &query};
+    db::TDataSetProvider provider{db::kPostingProviderName, &query};
     db::TClientDataSet client{"CRepArticulos", &owner};
 
     Chain() {
         owner.Add(&query);
         owner.Add(&provider);
         owner.Add(&client);
-        client.ProviderName = "PRepArticulos";
+        client.ProviderName = db::kPostingProviderName;
         client.SetCommandText("select 1 from rdb$database");
     }
 };

@@ -1,11 +1,11 @@
 // The command-text result path against the Firebird server, on the company
 // fixture: client dataset, provider and query over the real driver module.
 #include "common/Exception.h"
-#include "db/posting/PostingStatement.h"
 #include "db/components/TClientDataSet.h"
 #include "db/components/TDataSetProvider.h"
 #include "db/components/TSQLConnection.h"
 #include "db/components/TSQLQuery.h"
+#include "db/posting/PostingStatement.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/support/FixtureCompany.h"
 
@@ -29,7 +29,7 @@ protected:
         owner.Add(&query);
         owner.Add(&provider);
         owner.Add(&client);
-        client.ProviderName = "PRepArticulos";
+        client.ProviderName = db::kPostingProviderName;
     }
 
     void AddCashInvoices(const std::string& prefix, int first, int count) {
@@ -63,7 +63,7 @@ protected:
     db::ComponentOwner owner;
     db::TSQLConnection talvora{"Talvora"};
     db::TSQLQuery query{"SQLQuery1", &talvora};
-    db::TDataSetProvider provider{"PRepArticulos", &query};
+    db::TDataSetProvider provider{db::kPostingProviderName, &query};
     db::TClientDataSet client{"CRepArticulos", &owner};
 };
 

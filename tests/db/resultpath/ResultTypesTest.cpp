@@ -133,7 +133,7 @@ protected:
         owner.Add(&query);
         owner.Add(&provider);
         owner.Add(&client);
-        client.ProviderName = "PRepArticulos";
+        client.ProviderName = db::kPostingProviderName;
     }
 
     static FixtureCompany* company_;
@@ -141,7 +141,7 @@ protected:
     db::ComponentOwner owner;
     db::TSQLConnection talvora{"Talvora"};
     db::TSQLQuery query{"SQLQuery1", &talvora};
-    db::TDataSetProvider provider{"PRepArticulos", &query};
+    db::TDataSetProvider provider{db::kPostingProviderName, &query};
     db::TClientDataSet client{"CRepArticulos", &owner};
 };
 

@@ -5,6 +5,7 @@
 #include "db/components/TClientDataSet.h"
 #include "db/components/TDataSetProvider.h"
 #include "db/components/TSQLQuery.h"
+#include "db/posting/PostingStatement.h"
 
 #include <algorithm>
 
@@ -15,13 +16,13 @@ protected:
     void SetUp() override {
         ScriptedConnection::SetUp();
         query = std::make_unique<db::TSQLQuery>("SQLQuery1", connection.get());
-        provider = std::make_unique<db::TDataSetProvider>("PRepArticulos", query.get());
+        provider = std::make_unique<db::TDataSetProvider>(db::kPostingProviderName, query.get());
         owner = std::make_unique<db::ComponentOwner>();
         client = std::make_unique<db::TClientDataSet>("CRepArticulos", owner.get());
         owner->Add(query.get());
         owner->Add(provider.get());
         owner->Add(client.get());
-        client->ProviderName = "PRepArticulos";
+        client->ProviderName = db::kPostingProviderName;
         client->SetCommandText("select 1 from rdb$database");
     }
     void TearDown() override {

@@ -3,7 +3,7 @@
 // SIGTERM, so it removes its lock file and socket and numbers never run out.
 #pragma once
 
-#include "tests/cli/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <optional>
 #include <string>

@@ -39,6 +39,10 @@ public:
     // Links accepted since the relay was made.
     int LinksAccepted() const { return linksAccepted_; }
     std::uint16_t Port() const { return port_; }
+    // A server entry that reaches `folder` on the server through the relay.
+    std::string ServerEntry(const std::string& folder) const {
+        return "127.0.0.1/" + std::to_string(port_) + ":" + folder;
+    }
 
 private:
     void Run(int listener, int wakeUp);

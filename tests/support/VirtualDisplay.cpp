@@ -1,4 +1,4 @@
-#include "tests/e2e/VirtualDisplay.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <csignal>
 #include <poll.h>
