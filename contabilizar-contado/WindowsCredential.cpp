@@ -6,6 +6,7 @@
 
 #include "common/AnsiText.h"
 #include "common/Exception.h"
+#include "contabilizar-contado/ProgramText.h"
 
 #include <cstring>
 
@@ -14,18 +15,6 @@
 #include <wincred.h>
 
 namespace cli {
-namespace {
-
-std::string Utf16ToUtf8(const wchar_t* wide, int size) {
-    if (size == 0) return {};
-    std::string text(
-        static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide, size, nullptr, 0, nullptr, nullptr)),
-        '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, size, text.data(), static_cast<int>(text.size()), nullptr, nullptr);
-    return text;
-}
-
-} // namespace
 
 std::optional<std::string> StoredPassword() {
     const std::wstring name(kCredentialName, kCredentialName + std::char_traits<char>::length(kCredentialName));
@@ -37,7 +26,7 @@ std::optional<std::string> StoredPassword() {
     if (size % 2 == 0) {
         std::wstring wide(size / 2, L'\0');
         if (size) std::memcpy(wide.data(), blob, size);
-        password = common::utf8ToAnsi(Utf16ToUtf8(wide.data(), static_cast<int>(wide.size())));
+        password = common::utf8ToAnsi(Utf8FromWide(wide));
     } else {
         // Not what cmdkey writes: bytes stored by another tool, taken as text.
         const std::string bytes(reinterpret_cast<const char*>(blob), size);

@@ -2,8 +2,9 @@
 
 #include "contabilizar-contado/WindowsFileAccess.h"
 
+#include "contabilizar-contado/ProgramText.h"
+
 #include <algorithm>
-#include <memory>
 // after windows.h, which it needs
 #include <sddl.h>
 
@@ -23,15 +24,6 @@ bool Trusted(PSID sid, PSID user) {
            IsWellKnownSid(sid, WinCreatorOwnerRightsSid);
 }
 
-std::string Utf8(const wchar_t* wide) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
-    text.resize(static_cast<std::size_t>(size - 1));
-    return text;
-}
-
 std::string AccountName(PSID sid) {
     wchar_t name[256];
     wchar_t domain[256];
@@ -39,10 +31,10 @@ std::string AccountName(PSID sid) {
     DWORD domainSize = 256;
     SID_NAME_USE use{};
     if (LookupAccountSidW(nullptr, sid, name, &nameSize, domain, &domainSize, &use) && name[0])
-        return Utf8(name);
+        return Utf8FromWide(name);
     LPWSTR text = nullptr;
     if (!ConvertSidToStringSidW(sid, &text)) return "?";
-    std::string sidText = Utf8(text);
+    std::string sidText = Utf8FromWide(text);
     LocalFree(text);
     return sidText;
 }
