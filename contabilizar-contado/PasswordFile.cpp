@@ -2,17 +2,21 @@
 
 #include "common/AnsiText.h"
 #include "common/Exception.h"
-#include "contabilizar-contado/ProgramText.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include "contabilizar-contado/WindowsFileAccess.h"
+
+#include <vector>
+// after windows.h, which they need
+#include <aclapi.h>
 #endif
 
 namespace cli {
@@ -77,18 +81,67 @@ std::string ReadStart(const std::string& path, bool ownerOnly) {
 
 #else
 
-// NTFS keeps who may read a file in its ACL, not in mode bits.
-std::string ReadStart(const std::string& path, bool /*ownerOnly*/) {
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+// NTFS keeps who may read a file in its access list, not in mode bits: the
+// list is read from the handle the password is read from.
+void RefuseSharedFile(const std::string& path, HANDLE file) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                        nullptr, nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        throw common::Exception(Named(path) + " no deja leer sus permisos.");
+    std::vector<BYTE> user = ProcessUserSid();
+    const std::vector<std::string> others =
+        OthersWithAccess(descriptor, user.empty() ? nullptr : user.data());
+    LocalFree(descriptor);
+    if (others.empty()) return;
+    std::string names;
+    for (const std::string& name : others) names += (names.empty() ? "" : ", ") + name;
+    throw common::Exception(Named(path) + " lo pueden leer o escribir otros usuarios (permisos de " +
+                            common::utf8ToAnsi(names) + "): d\xE9jelo solo para su due\xF1o (icacls \"" +
+                            common::utf8ToAnsi(path) + "\" /inheritance:r /grant:r \"%USERNAME%:F\").");
+}
+
+std::string ReadStart(const std::string& path, bool ownerOnly) {
     const std::filesystem::path name(std::u8string(path.begin(), path.end()));
     std::error_code error;
     if (!std::filesystem::exists(name, error)) Unreadable(path, ENOENT);
     if (!std::filesystem::is_regular_file(name, error))
         throw common::Exception(Named(path) + " no es un archivo.");
-    std::ifstream in(name, std::ios::binary);
-    if (!in) Unreadable(path, EACCES);
+    // Shared as the C runtime shares what it opens: an editor may hold it.
+    const FileHandle file(CreateFileW(name.c_str(), GENERIC_READ | READ_CONTROL,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        const DWORD why = GetLastError();
+        Unreadable(path, why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND ? ENOENT
+                         : why == ERROR_ACCESS_DENIED                               ? EACCES
+                                                                                    : EIO);
+    }
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) throw common::Exception(Named(path) + " no es un archivo.");
+    if (ownerOnly) RefuseSharedFile(path, file.get());
     std::string bytes(kMostRead, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::size_t total = 0;
+    while (total < bytes.size()) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), bytes.data() + total, static_cast<DWORD>(bytes.size() - total), &got, nullptr))
+            Unreadable(path, EIO);
+        if (got == 0) break;
+        total += got;
+    }
+    bytes.resize(total);
     return bytes;
 }
 
@@ -105,16 +158,6 @@ std::string ReadPasswordFile(const std::string& path, bool ownerOnly) {
                                 " est\xE1 vac\xED" "o: la clave va en su primera l\xEDnea.");
     // Written on Linux it is UTF-8; anything else is taken as Windows-1252.
     return common::IsUtf8(line) ? common::utf8ToAnsi(line) : line;
-}
-
-std::optional<std::string> CredentialPath() {
-    const auto directory = EnvironmentText("CREDENTIALS_DIRECTORY");
-    if (!directory || directory->empty()) return std::nullopt;
-    const std::string path = *directory + "/" + kCredentialName;
-    std::error_code error;
-    const std::filesystem::path name(std::u8string(path.begin(), path.end()));
-    if (!std::filesystem::exists(name, error)) return std::nullopt;
-    return path;
 }
 
 } // namespace cli

@@ -11,6 +11,7 @@
 #include "contabilizar-contado/PasswordFile.h"
 #include "contabilizar-contado/PasswordPrompt.h"
 #include "contabilizar-contado/ProgramText.h"
+#include "contabilizar-contado/StoredCredential.h"
 
 namespace cli {
 namespace {
@@ -40,19 +41,19 @@ std::string ShortDate(std::chrono::year_month_day date) {
     return common::ShortDateText(date, settings);
 }
 
-// The option, then the variable, then a systemd credential, then the terminal.
+// The option, then the variable, then the platform's stored credential, then
+// the terminal.
 std::string Password(const Options& options) {
     if (options.passwordFile) return ReadPasswordFile(*options.passwordFile, true);
     const auto fromEnvironment = EnvironmentText(kPasswordVariable);
     if (fromEnvironment && !fromEnvironment->empty()) return common::utf8ToAnsi(*fromEnvironment);
-    // systemd makes the credential private to the service; its mode bits
-    // may show an ACL's group entry, so they are not checked.
-    if (const auto credential = CredentialPath()) return ReadPasswordFile(*credential, false);
+    if (auto stored = StoredPassword()) return *stored;
     const auto typed = ReadPasswordFromTerminal("Clave: ");
     if (!typed)
         throw common::Exception(std::string("Falta la clave: d\xE9" "la con --clave-archivo, en la "
                                             "variable ") +
-                                kPasswordVariable + " o ejecute el programa en una terminal.");
+                                kPasswordVariable + ", " + CredentialPlace() +
+                                " o ejecute el programa en una terminal.");
     return common::utf8ToAnsi(*typed);
 }
 

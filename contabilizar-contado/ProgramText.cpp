@@ -12,26 +12,22 @@ namespace cli {
 
 #ifdef _WIN32
 
-namespace {
-
-std::string ToUtf8(const wchar_t* wide) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
+std::string Utf8FromWide(std::wstring_view wide) {
+    if (wide.empty())
         return {};
+    const int length = static_cast<int>(wide.size());
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
     std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
-    text.resize(static_cast<std::size_t>(size - 1));
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, text.data(), size, nullptr, nullptr);
     return text;
 }
-
-} // namespace
 
 std::vector<std::string> ProgramArguments(int /*argc*/, char** /*argv*/) {
     int count = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> arguments;
     for (int i = 1; wide && i < count; ++i)
-        arguments.push_back(ToUtf8(wide[i]));
+        arguments.push_back(Utf8FromWide(wide[i]));
     LocalFree(wide);
     return arguments;
 }
@@ -41,7 +37,7 @@ std::optional<std::string> EnvironmentText(const char* name) {
     const wchar_t* value = _wgetenv(wideName.c_str());
     if (!value)
         return std::nullopt;
-    return ToUtf8(value);
+    return Utf8FromWide(value);
 }
 
 void UseUtf8Console() {

@@ -10,7 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/windows}
-program=$build/bin/radurizarudidodizav.exe
+# Or the window as an installer put it, with the build's Wine prefix.
+program=${2:-$build/bin/radurizarudidodizav.exe}
 if [[ ! -f "$program" ]]; then
   echo "$program not built (no Qt for Windows): the window's end-to-end run is skipped"
   exit 0

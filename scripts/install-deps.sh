@@ -4,7 +4,7 @@
 # mingw-w64 for 32 and 64 bits, GoogleTest's sources to build for the target,
 # and Wine's loaders (/usr/lib/wine/wine from wine32, of Debian's i386
 # architecture, and /usr/lib/wine/wine64; the `wine` wrapper package is not
-# needed).
+# needed); wixl and msitools to build and read the Windows installer.
 set -euo pipefail
 
 . /etc/os-release
@@ -37,6 +37,7 @@ packages=(
   file dpkg-dev
   help2man locales man-db lintian
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 wine32:i386 util-linux
+  wixl msitools
 )
 
 # wine32 comes from the i386 architecture.

@@ -99,7 +99,8 @@ stage_sanitize() { stage_build_and_test sanitize; }
 # The Windows builds (mingw-w64): 32-bit, the users' platform, with the
 # window when the static Qt for Windows is at hand (checked and unpacked,
 # never built here), and 64-bit for a 64-bit client library. Their tests run
-# under Wine, then each zip is checked, unpacked and its programs run there.
+# under Wine, then each zip is checked, unpacked and its programs run there;
+# the 32-bit installer is installed, run, upgraded and uninstalled there.
 stage_windows_preset() {
   local preset=$1
   if [[ "$preset" == windows ]]; then
@@ -111,6 +112,7 @@ stage_windows_preset() {
   ctest --preset "$preset" -j "$jobs" --timeout 300
   bash scripts/check-windows-zip.sh "build/${preset}"
   bash scripts/check-windows-window.sh "build/${preset}"
+  if [[ "$preset" == windows ]]; then bash scripts/check-windows-msi.sh "build/${preset}"; fi
 }
 stage_windows() { stage_windows_preset windows; }
 stage_windows-x64() { stage_windows_preset windows-x64; }

@@ -304,7 +304,9 @@ TEST(CliPasswordFile, SystemdCredentialWhenNothingElseGivesOne) {
     } cases[] = {
         {"credential", credentials.Path(), std::nullopt, 1, ""},
         {"the variable first", credentials.Path(), "not-the-password", 2, ""},
-        {"no credential of that name", empty.Path(), std::nullopt, 2, "Falta la clave"},
+        {"no credential of that name", empty.Path(), std::nullopt, 2,
+         "Falta la clave: d\xC3\xA9la con --clave-archivo, en la variable TALVORA_CLAVE, en la credencial "
+         "talvora-clave de systemd (LoadCredential=) o ejecute el programa en una terminal."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
