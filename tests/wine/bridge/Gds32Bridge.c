@@ -8,6 +8,9 @@
 #include <dlfcn.h>
 #include <stdarg.h>
 #include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
 #include <windef.h>
 #include <winbase.h>
 
@@ -103,7 +106,28 @@ Result __cdecl bridge_fb_get_master_interface(void) {
 }
 #endif
 
-/* The library stays loaded: its exit handlers run at the process's end. */
+/* Registered after the client loaded, so it runs before the client's own
+   exit handlers, which wait for every thread still inside the library: under
+   Wine a Windows thread blocked on a stalled link is such a thread, and the
+   process would never end. The Windows side has finished by then. */
+static void SkipClientShutdown(int status, void* unused) {
+    (void)unused;
+    fflush(NULL);
+    _exit(status);
+}
+
+/* The Linux client takes SIGINT and SIGTERM at its first attach and shuts
+   every connection down on them; under Wine SIGINT is the console's Ctrl+C,
+   which the program handles itself (a Windows client uses no signals). The
+   client asks its callbacks before such a shutdown: this one refuses. */
+enum { kShutConfirmation = 1, kShutReasonSignal = -5 }; /* ibase.h's values */
+static int RefuseSignalShutdown(const int reason, const int mask, void* unused) {
+    (void)mask;
+    (void)unused;
+    return reason == kShutReasonSignal ? 1 : 0;
+}
+
+/* The library stays loaded for the process's life. */
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     (void)instance;
     (void)reserved;
@@ -115,5 +139,9 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
         *(void**)&functions[i] = dlsym(client, names[i]);  /* POSIX's way to a function */
         if (!functions[i]) return FALSE;
     }
-    return TRUE;
+    intptr_t status[20];
+    ((Result (*)(intptr_t*, int (*)(int, int, void*), int, void*))functions[index_fb_shutdown_callback])(
+        status, RefuseSignalShutdown, kShutConfirmation, NULL);
+    on_exit(SkipClientShutdown, NULL);
+    return status[1] == 0;
 }
