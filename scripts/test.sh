@@ -49,7 +49,9 @@ done
 # The Windows builds (mingw-w64): 32-bit, the users' platform, with the
 # window when the static Qt for Windows is at hand (checked and unpacked,
 # never built here), and 64-bit for a 64-bit client library. Their tests run
-# under Wine, then each zip is checked, unpacked and its programs run there.
+# under Wine (the programs also against the server, through a test-only
+# GDS32.DLL and the debug build's wine_server_tests), then each zip is
+# checked, unpacked and its programs run there.
 qt_windows=$(bash scripts/qt-windows.sh)
 for preset in windows windows-x64; do
   started=$SECONDS
@@ -100,6 +102,11 @@ echo "=== debug posting tests: Firebird 3 client, Firebird 4 server ==="
 TALVORA_TEST_SERVER=localhost/$fb4_port TALVORA_TEST_DBA_PASSWORD=$fb4_password \
   TALVORA_TEST_DATABASES=$shared_databases TALVORA_TEST_FIREBIRD4=true \
   ctest --preset debug -j "$jobs" --timeout 300 -R "$posting"
+
+echo "=== Windows command line under Wine: Firebird 3 client (the bridge's), Firebird 4 server ==="
+TALVORA_TEST_SERVER=localhost/$fb4_port TALVORA_TEST_DBA_PASSWORD=$fb4_password \
+  TALVORA_TEST_DATABASES=$shared_databases TALVORA_TEST_FIREBIRD4=true \
+  ctest --preset windows --timeout 300 -R '^wine_cli[.]'
 
 echo "=== Debian 13: debug build and tests, Firebird 4 client and server ==="
 root run "
