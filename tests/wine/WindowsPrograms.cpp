@@ -23,7 +23,8 @@ struct ProgramFolder {
         char pattern[] = "/tmp/talvora-wine-programs-XXXXXX";
         if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
         path = pattern;
-        for (const char* file : {"contabilizar-contado.exe", "dbexpint.dll", "radurizarudidodizav.exe"})
+        for (const char* file :
+             {"contabilizar-contado.exe", "dbexpint.dll", "radurizarudidodizav.exe", "classic_bridge_probe.exe"})
             if (fs::exists(Build() / "bin" / file)) fs::copy_file(Build() / "bin" / file, path / file);
         fs::copy_file(Bridge() / "gds32.dll", path / "gds32.dll");
     }
