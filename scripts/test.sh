@@ -106,7 +106,7 @@ TALVORA_TEST_SERVER=localhost/$fb4_port TALVORA_TEST_DBA_PASSWORD=$fb4_password 
 echo "=== Windows command line under Wine: Firebird 3 client (the bridge's), Firebird 4 server ==="
 TALVORA_TEST_SERVER=localhost/$fb4_port TALVORA_TEST_DBA_PASSWORD=$fb4_password \
   TALVORA_TEST_DATABASES=$shared_databases TALVORA_TEST_FIREBIRD4=true \
-  ctest --preset windows --timeout 300 -R '^wine_cli[.]'
+  ctest --preset windows --timeout 300 -R '^wine_(cli|bridge)[.]'
 
 echo "=== Debian 13: debug build and tests, Firebird 4 client and server ==="
 root run "
