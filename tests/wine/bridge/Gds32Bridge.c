@@ -134,8 +134,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     if (reason != DLL_PROCESS_ATTACH) return TRUE;
     void* client = dlopen("libfbclient.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!client) return FALSE;
-    for (int i = 0; i < function_count; ++i)
-    {
+    for (int i = 0; i < function_count; ++i) {
         *(void**)&functions[i] = dlsym(client, names[i]);  /* POSIX's way to a function */
         if (!functions[i]) return FALSE;
     }
