@@ -1,7 +1,10 @@
 #include "common/TerminationSignals.h"
 
-#ifndef _WIN32
 #include <csignal>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <pthread.h>
 #include <thread>
 #endif
@@ -10,11 +13,28 @@ namespace common {
 
 #ifdef _WIN32
 
-// The console's Ctrl+C and the service manager reach a Windows program by
-// other ways; nothing to take here.
+namespace {
+
+std::function<void(int)> gArrived;
+
+// Runs on a thread the system starts for the event. Without it the default
+// handler ends the process at once, with no word and no documented code.
+BOOL WINAPI TakeConsoleEvent(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    gArrived(SIGINT);
+    return TRUE;
+}
+
+} // namespace
+
+// Ctrl+C and Ctrl+Break come from the console as events, not as signals;
+// they stand for SIGINT.
 void BlockTerminationSignals() {}
 void IgnoreBrokenPipes() {}
-void WatchTerminationSignals(std::function<void(int)>) {}
+void WatchTerminationSignals(std::function<void(int)> arrived) {
+    gArrived = std::move(arrived);
+    SetConsoleCtrlHandler(TakeConsoleEvent, TRUE);
+}
 
 #else
 

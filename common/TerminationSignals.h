@@ -2,6 +2,7 @@
 // client library, which installs handlers of its own when it loads (and then
 // ignores SIGTERM). They are blocked in every thread and taken by one thread
 // that waits for them, so whoever installs a handler later never sees them.
+// On Windows the console's Ctrl+C and Ctrl+Break arrive as SIGINT.
 #pragma once
 
 #include <functional>

@@ -13,12 +13,18 @@ case "${ID:-}:${VERSION_ID:-}" in
     firebird=3.0
     clang_runtime=libclang-rt-14-dev
     fonts=(fonts-liberation fonts-liberation2)
+    # The GDS32.DLL bridge of the Windows tests (Winelib): the compilers'
+    # 32-bit support first, or wine32-tools:i386 would pull in gcc:i386 in
+    # place of the machine's own; then Wine's tools, the 64-bit Winelib
+    # files, and the 32-bit Firebird client the bridge hands calls to.
+    winelib_stages=("gcc-multilib g++-multilib" "wine32-tools:i386 libwine-dev:amd64 libfbclient2:i386")
     ;;
   debian:13)
     firebird=4.0
     clang_runtime=libclang-rt-19-dev
     # The narrow family is a package of its own there.
     fonts=(fonts-liberation fonts-liberation-sans-narrow)
+    winelib_stages=()  # the Windows builds' tests run on Debian 12
     ;;
   *)
     echo "install-deps: Debian 12 or 13 expected, this is ${PRETTY_NAME:-unknown}" >&2
@@ -55,3 +61,16 @@ if ((${#missing[@]})); then
   apt-get update
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+
+updated=0
+for stage in "${winelib_stages[@]}"; do
+  missing=()
+  for p in $stage; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    ((updated)) || { apt-get update; updated=1; }
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+done

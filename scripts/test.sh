@@ -99,8 +99,10 @@ stage_sanitize() { stage_build_and_test sanitize; }
 # The Windows builds (mingw-w64): 32-bit, the users' platform, with the
 # window when the static Qt for Windows is at hand (checked and unpacked,
 # never built here), and 64-bit for a 64-bit client library. Their tests run
-# under Wine, then each zip is checked, unpacked and its programs run there;
-# the 32-bit installer is installed, run, upgraded and uninstalled there.
+# under Wine (the programs also against the server, through a test-only
+# GDS32.DLL and the debug build's wine_server_tests), then each zip is
+# checked, unpacked and its programs run there; the 32-bit installer is
+# installed, run, upgraded and uninstalled there.
 stage_windows_preset() {
   local preset=$1
   if [[ "$preset" == windows ]]; then
@@ -146,6 +148,12 @@ stage_cross() {
   TALVORA_TEST_SERVER=localhost/$fb4_port TALVORA_TEST_DBA_PASSWORD=$fb4_password \
     TALVORA_TEST_DATABASES=$shared_databases TALVORA_TEST_FIREBIRD4=true \
     ctest --preset debug -j "$jobs" --timeout 300 -L server -LE slow
+  if [[ -f build/windows/CTestTestfile.cmake ]]; then
+    echo "--- Windows command line under Wine (the bridge's Firebird 3 client), Firebird 4 server ---"
+    TALVORA_TEST_SERVER=localhost/$fb4_port TALVORA_TEST_DBA_PASSWORD=$fb4_password \
+      TALVORA_TEST_DATABASES=$shared_databases TALVORA_TEST_FIREBIRD4=true \
+      ctest --preset windows --timeout 300 -L server -LE "slow|display"
+  fi
 }
 
 stage_debian13() {
