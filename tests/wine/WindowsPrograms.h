@@ -4,7 +4,7 @@
 // (gds32.dll.so and its placeholder gds32.dll).
 #pragma once
 
-#include "tests/cli/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <string>
 #include <vector>

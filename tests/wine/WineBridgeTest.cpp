@@ -1,7 +1,7 @@
 // The GDS32.DLL bridge itself, through a Windows client of the classic API
 // alone: its calls, their strings and the status's text get through both
 // ways, and only the full variant offers the master interface.
-#include "tests/cli/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/wine/WindowsPrograms.h"
 

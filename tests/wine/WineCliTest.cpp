@@ -3,12 +3,12 @@
 // the server the tests are given (Firebird 3 here, Firebird 4 in the Debian 13
 // root through TALVORA_TEST_SERVER).
 #include "contabilizar-contado/IsoDate.h"
-#include "tests/cli/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/support/FixtureCompany.h"
 #include "tests/support/RecordingProcedure.h"
 #include "tests/support/TempFolder.h"
-#include "tests/vadezozeviziriduz/TcpRelay.h"
+#include "tests/support/TcpRelay.h"
 #include "tests/wine/WindowsPrograms.h"
 
 #include <gtest/gtest.h>
@@ -171,8 +171,7 @@ TEST_F(WineCli, ALinkLostDuringTheCommitLeavesTheOutcomeUnknown) {
     relay.Start();
     testprocess::Background run(
         winetest::WindowsCommand("contabilizar-contado.exe",
-                                 company.Arguments("FV", 3, "127.0.0.1/" + std::to_string(relay.Port()) + ":" +
-                                                                company.db.RootDir())),
+                                 company.Arguments("FV", 3, relay.ServerEntry(company.db.RootDir()))),
         company.WithPassword(company.user.Password()));
     ASSERT_TRUE(company.WaitForSlowCommit(std::chrono::seconds(60))) << run.Output();
     relay.Stop();
@@ -213,7 +212,7 @@ TEST(WineCliSlow, AServerThatNeverAnswersIsGivenUpAtTheConnectTimeout) {
     const auto started = Clock::now();
     const Result r = testprocess::Run(
         winetest::WindowsCommand("contabilizar-contado.exe",
-                                 {"-s", "127.0.0.1/" + std::to_string(silent.Port()) + ":/srv/talvora", "-u", "ana",
+                                 {"-s", silent.ServerEntry("/srv/talvora"), "-u", "ana",
                                   "-c", "01"}),
         environment, kRunCeiling);
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(20) + kCancelCeiling) << Describe(r);

@@ -3,13 +3,13 @@
 // installation key in Wine's registry naming a server list that points at a
 // throwaway company database. Keys come from xdotool. Screenshots go to
 // TALVORA_WINE_SHOTS (the build folder) for a person to look at.
-#include "tests/cli/ChildProcess.h"
-#include "tests/e2e/VirtualDisplay.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/VirtualDisplay.h"
 #include "tests/support/FirebirdTestSupport.h"
 #include "tests/support/FixtureCompany.h"
 #include "tests/support/RecordingProcedure.h"
 #include "tests/support/TempFolder.h"
-#include "tests/vadezozeviziriduz/TcpRelay.h"
+#include "tests/support/TcpRelay.h"
 #include "tests/wine/WindowsPrograms.h"
 
 #include <gtest/gtest.h>
@@ -219,7 +219,7 @@ TEST_F(WineWindow, KeysTypedDuringASlowConnectAreHandledAfterIt) {
     TcpRelay relay = TcpRelay::InFrontOfTestServer();
     relay.DelayFirstAnswer(3000ms);
     relay.Start();
-    const auto window = Start(company, "127.0.0.1/" + std::to_string(relay.Port()) + ":" + company.db.RootDir());
+    const auto window = Start(company, relay.ServerEntry(company.db.RootDir()));
     TypeCredentials(company, false);
     Keys({"Tab", "Tab", "F", "V", "F2"}, "30");
     ExpectTodaysCashInvoicesPosted(*window, company);
@@ -234,7 +234,7 @@ TEST_F(WineWindow, ClosingAfterAnAbandonedConnectEndsTheProcess) {
     TcpRelay relay = TcpRelay::InFrontOfTestServer();
     relay.StallAfterAnswers(1);
     relay.Start();
-    const auto window = Start(company, "127.0.0.1/" + std::to_string(relay.Port()) + ":" + company.db.RootDir());
+    const auto window = Start(company, relay.ServerEntry(company.db.RootDir()));
     TypeCredentials(company);
     Keys({"Tab"});
     std::this_thread::sleep_for(2s);
