@@ -58,6 +58,11 @@ Credentials DbaCredentials() {
             EnvOr("TALVORA_TEST_DBA_PASSWORD", InstalledServerPassword())};
 }
 
+std::string TestClientLibrary() {
+    const char* client = std::getenv("TALVORA_TEST_CLIENT");
+    return client && *client ? client : "libfbclient.so.2";
+}
+
 bool RunningUnderCi() {
     const char* ci = std::getenv("CI");
     return ci && std::string(ci) == "true";

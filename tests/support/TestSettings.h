@@ -34,6 +34,10 @@ Credentials DbaCredentials();
 // The role the company database grants to its users.
 inline const char* CompanyRole() { return "UgolXmwg"; }
 
+// The client library the driver module is given: TALVORA_TEST_CLIENT (the
+// path of a stand-in client), else libfbclient.so.2.
+std::string TestClientLibrary();
+
 // True when the environment variable CI is "true".
 bool RunningUnderCi();
 
