@@ -28,7 +28,7 @@ public:
             line[0] = '\0';
             const ISC_LONG length =
                 api.interpret ? api.interpret(line.data(), static_cast<unsigned>(line.size()), &at)
-                              : api.interprete(line.data(), &at);
+                              : api.interprete(line.data(), const_cast<ISC_STATUS**>(&at));
             if (length <= 0) break;
             if (!text.empty()) text += "\n-";  // as the master interface's formatStatus
             text += line.data();

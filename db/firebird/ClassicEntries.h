@@ -30,7 +30,7 @@ struct ClassicEntries {
     decltype(&isc_get_segment) getSegment = nullptr;
     decltype(&isc_close_blob) closeBlob = nullptr;
     // isc_interprete, declared deprecated: its type spelt out
-    ISC_LONG(ISC_EXPORT* interprete)(ISC_SCHAR*, const ISC_STATUS**) = nullptr;
+    ISC_LONG(ISC_EXPORT* interprete)(ISC_SCHAR*, ISC_STATUS**) = nullptr;
     // newer clients only
     decltype(&fb_interpret) interpret = nullptr;
     decltype(&fb_cancel_operation) cancelOperation = nullptr;
