@@ -1,11 +1,13 @@
 #include "db/firebird/ClassicClient.h"
 
+#include "db/firebird/ClassicCallPlace.h"
 #include "db/firebird/ClassicEntries.h"
 #include "db/firebird/ClientText.h"
 #include "db/firebird/InfoBlock.h"
 
-#include <atomic>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
 
 namespace fbdriver {
@@ -15,72 +17,110 @@ namespace {
 // A line of isc_interprete has no bound it is told: room for the longest.
 constexpr std::size_t kLineRoom = 8192;
 
-class Calls {
-public:
-    explicit Calls(const ClassicEntries& api) : api(api) {}
+// The client's text of a status vector, a line per message, as the master
+// interface's formatStatus gives it.
+std::string StatusText(const ClassicEntries& api, const ISC_STATUS* status) {
+    std::string text;
+    std::vector<char> line(kLineRoom);
+    const ISC_STATUS* at = status;
+    for (;;) {
+        line[0] = '\0';
+        const ISC_LONG length =
+            api.interpret ? api.interpret(line.data(), static_cast<unsigned>(line.size()), &at)
+                          : api.interprete(line.data(), const_cast<ISC_STATUS**>(&at));
+        if (length <= 0) break;
+        if (!text.empty()) text += "\n-";
+        text += line.data();
+    }
+    return text;
+}
 
-    // The client's text of a status vector, a line per message, as formatStatus gives it.
-    std::string Text(const ISC_STATUS* status) const {
-        std::string text;
-        std::vector<char> line(kLineRoom);
-        const ISC_STATUS* at = status;
-        for (;;) {
-            line[0] = '\0';
-            const ISC_LONG length =
-                api.interpret ? api.interpret(line.data(), static_cast<unsigned>(line.size()), &at)
-                              : api.interprete(line.data(), const_cast<ISC_STATUS**>(&at));
-            if (length <= 0) break;
-            if (!text.empty()) text += "\n-";  // as the master interface's formatStatus
-            text += line.data();
-        }
-        return text;
+std::string CodeText(const ClassicEntries& api, ISC_STATUS code) {
+    const ISC_STATUS vector[] = {isc_arg_gds, code, isc_arg_end};
+    return StatusText(api, vector);
+}
+
+// One attachment: its handle, and where its calls run (ClassicCallPlace.h).
+class Link {
+public:
+    Link(std::shared_ptr<const ClassicEntries> entries, isc_db_handle db)
+        : api(*entries), db(db), place(!entries->cancelOperation, entries) {
+        place.SetEnding([api = entries.get(), db](const std::set<isc_tr_handle>& open) {
+            ISC_STATUS_ARRAY status{};
+            for (isc_tr_handle tra : open) api->rollbackTransaction(status, &tra);
+            isc_db_handle ending = db;
+            api->detachDatabase(status, &ending);
+        });
     }
 
-    // Throws the status's error when the call was refused.
+    // Runs `call` (see ClassicCallPlace::Run) and throws its error.
+    template <typename Call>
+    void Do(Call&& call) {
+        ISC_STATUS_ARRAY status{};
+        Check(Run(std::forward<Call>(call), status), status);
+    }
+    template <typename Call>
+    ISC_STATUS Run(Call&& call, ISC_STATUS* status) {
+        if (!place.onWorker()) return call(status);
+        try {
+            return place.Run(ClassicCallPlace::Call(std::forward<Call>(call)), status);
+        } catch (ClientError& error) {
+            error.text = CodeText(api, error.code == db::DBXERR_COMMITUNKNOWN ? isc_cancelled
+                                                                               : error.code);
+            throw;
+        }
+    }
     void Check(ISC_STATUS result, const ISC_STATUS* status) const {
         if (result == 0 || status[0] != isc_arg_gds || status[1] == 0) return;
-        throw ClientError{static_cast<db::SQLResult>(status[1]), Text(status)};
+        throw ClientError{static_cast<db::SQLResult>(status[1]), StatusText(api, status)};
     }
 
     const ClassicEntries& api;
+    isc_db_handle db;
+    ClassicCallPlace place;
 };
 
 class Transaction final : public ClientTransaction {
 public:
-    Transaction(const Calls& calls, isc_tr_handle tra) : calls_(calls), tra_(tra) {}
-    isc_tr_handle* handle() { return &tra_; }
+    Transaction(std::shared_ptr<Link> link, isc_tr_handle tra) : link_(std::move(link)), tra_(tra) {
+        link_->place.Opened(tra);
+    }
+    isc_tr_handle handle() const { return tra_; }
 
     std::int64_t Id() override {
-        const char items[] = {isc_info_tra_id};
-        unsigned char answer[16] = {};
-        ISC_STATUS_ARRAY status{};
-        calls_.Check(calls_.api.transactionInfo(status, &tra_, sizeof items, items, sizeof answer,
-                                                reinterpret_cast<char*>(answer)),
-                     status);
-        return InfoInteger(answer, sizeof answer, isc_info_tra_id).value_or(0);
+        auto answer = std::make_shared<std::array<unsigned char, 16>>();
+        link_->Do([api = &link_->api, tra = tra_, answer](ISC_STATUS* s) mutable {
+            const char items[] = {isc_info_tra_id};
+            return api->transactionInfo(s, &tra, sizeof items, items,
+                                        static_cast<short>(answer->size()),
+                                        reinterpret_cast<char*>(answer->data()));
+        });
+        return InfoInteger(answer->data(), answer->size(), isc_info_tra_id).value_or(0);
     }
-    void Commit() override { End(calls_.api.commitTransaction); }
+    void Commit() override { End(link_->api.commitTransaction); }
     void CommitRetaining() override {
-        ISC_STATUS_ARRAY status{};
-        calls_.Check(calls_.api.commitRetaining(status, &tra_), status);
+        link_->Do([api = &link_->api, tra = tra_](ISC_STATUS* s) mutable {
+            return api->commitRetaining(s, &tra);
+        });
     }
-    void Rollback() override { End(calls_.api.rollbackTransaction); }
+    void Rollback() override { End(link_->api.rollbackTransaction); }
 
 private:
-    template <typename Call>
-    void End(Call call) {
-        ISC_STATUS_ARRAY status{};
-        calls_.Check(call(status, &tra_), status);
+    template <typename Ending>
+    void End(Ending ending) {
+        link_->Do([ending, tra = tra_](ISC_STATUS* s) mutable { return ending(s, &tra); });
+        link_->place.Ended(tra_);
+        tra_ = 0;
     }
 
-    const Calls& calls_;
+    std::shared_ptr<Link> link_;
     isc_tr_handle tra_;
 };
 
-isc_tr_handle* Of(ClientTransaction& tra) { return static_cast<Transaction&>(tra).handle(); }
+isc_tr_handle Of(ClientTransaction& tra) { return static_cast<Transaction&>(tra).handle(); }
 
-// The output XSQLDA, its data and null indicators pointed into the caller's
-// row at offsets laid out as the master interface lays out a message.
+// An XSQLDA whose data and null indicators point into a row at offsets laid
+// out as the master interface lays out a message.
 class OutputArea {
 public:
     explicit OutputArea(unsigned count) { Allocate(count); }
@@ -136,7 +176,8 @@ RowLayout LayOut(XSQLDA* sqlda) {
     for (int i = 0; i < sqlda->sqld; ++i) {
         const XSQLVAR& var = sqlda->sqlvar[i];
         Column c{};
-        c.name.assign(var.aliasname, static_cast<std::size_t>(std::max<ISC_SHORT>(var.aliasname_length, 0)));
+        c.name.assign(var.aliasname,
+                      static_cast<std::size_t>(std::max<ISC_SHORT>(var.aliasname_length, 0)));
         c.sqlType = static_cast<unsigned>(var.sqltype) & ~1u;
         c.sqlScale = var.sqlscale;
         c.length = static_cast<unsigned short>(var.sqllen);
@@ -154,59 +195,95 @@ RowLayout LayOut(XSQLDA* sqlda) {
     return layout;
 }
 
-class Statement;
+// What the client writes into for a statement: owned apart, so that a call
+// given up may still finish into it.
+struct StatementMemory {
+    isc_stmt_handle stmt = 0;
+    OutputArea output{16};
+    RowLayout row;
+    std::vector<unsigned char> buffer;  // the row, for calls on the worker
+};
+
+// Fetches into `row`: straight there on the caller's thread, through the
+// statement's own buffer on the worker.
+bool FetchInto(Link& link, const std::shared_ptr<StatementMemory>& memory, unsigned char* row,
+               bool singleton, isc_tr_handle tra) {
+    const ClassicEntries* api = &link.api;
+    ISC_STATUS_ARRAY status{};
+    ISC_STATUS result = 0;
+    if (!link.place.onWorker()) {
+        memory->output.Bind(row, memory->row);
+        XSQLDA* out = memory->row.columns.empty() ? nullptr : memory->output.get();
+        result = singleton ? api->execute2(status, &tra, &memory->stmt, SQLDA_VERSION1, nullptr, out)
+                           : api->fetch(status, &memory->stmt, SQLDA_VERSION1, out);
+    } else {
+        memory->buffer.resize(memory->row.messageLength);
+        memory->output.Bind(memory->buffer.data(), memory->row);
+        result = link.Run(
+            [api, memory, singleton, tra](ISC_STATUS* s) mutable {
+                XSQLDA* out = memory->row.columns.empty() ? nullptr : memory->output.get();
+                return singleton
+                           ? api->execute2(s, &tra, &memory->stmt, SQLDA_VERSION1, nullptr, out)
+                           : api->fetch(s, &memory->stmt, SQLDA_VERSION1, out);
+            },
+            status);
+        if (result == 0) std::memcpy(row, memory->buffer.data(), memory->buffer.size());
+    }
+    if (result == 100 && !singleton) return false;
+    link.Check(result, status);
+    return true;
+}
 
 class ResultSet final : public ClientResultSet {
 public:
-    ResultSet(const Calls& calls, isc_stmt_handle* stmt, OutputArea& output, const RowLayout& row)
-        : calls_(calls), stmt_(stmt), output_(output), row_(row) {}
-    bool Fetch(unsigned char* row) override {
-        output_.Bind(row, row_);
-        ISC_STATUS_ARRAY status{};
-        const ISC_STATUS result = calls_.api.fetch(status, stmt_, SQLDA_VERSION1, output_.get());
-        if (result == 100) return false;
-        calls_.Check(result, status);
-        return true;
-    }
+    ResultSet(std::shared_ptr<Link> link, std::shared_ptr<StatementMemory> memory)
+        : link_(std::move(link)), memory_(std::move(memory)) {}
+    bool Fetch(unsigned char* row) override { return FetchInto(*link_, memory_, row, false, 0); }
     void Close() override {
-        ISC_STATUS_ARRAY status{};
-        calls_.Check(calls_.api.freeStatement(status, stmt_, DSQL_close), status);
+        link_->Do([api = &link_->api, memory = memory_](ISC_STATUS* s) {
+            return api->freeStatement(s, &memory->stmt, DSQL_close);
+        });
     }
 
 private:
-    const Calls& calls_;
-    isc_stmt_handle* stmt_;
-    OutputArea& output_;
-    const RowLayout& row_;
+    std::shared_ptr<Link> link_;
+    std::shared_ptr<StatementMemory> memory_;
 };
 
 class Statement final : public ClientStatement {
 public:
-    Statement(const Calls& calls, isc_db_handle* db, isc_tr_handle* tra, const char* sql,
-              unsigned dialect)
-        : calls_(calls), output_(16) {
-        const ClassicEntries& api = calls.api;
-        ISC_STATUS_ARRAY status{};
-        calls.Check(api.allocateStatement(status, db, &stmt_), status);
+    Statement(std::shared_ptr<Link> link, isc_tr_handle tra, const char* sql, unsigned dialect)
+        : link_(std::move(link)), memory_(std::make_shared<StatementMemory>()) {
+        const ClassicEntries* api = &link_->api;
+        link_->Do([api, db = link_->db, memory = memory_](ISC_STATUS* s) mutable {
+            return api->allocateStatement(s, &db, &memory->stmt);
+        });
         try {
-            calls.Check(api.prepare(status, tra, &stmt_, 0, sql,
-                                    static_cast<unsigned short>(dialect), output_.get()),
-                        status);
-            if (output_.get()->sqld > output_.get()->sqln) {
-                output_.Allocate(static_cast<unsigned>(output_.get()->sqld));
-                calls.Check(api.describe(status, &stmt_, SQLDA_VERSION1, output_.get()), status);
-            }
-            row_ = LayOut(output_.get());
-            const char items[] = {isc_info_sql_stmt_type};
-            unsigned char answer[16] = {};
-            calls.Check(api.sqlInfo(status, &stmt_, sizeof items, items, sizeof answer,
-                                    reinterpret_cast<char*>(answer)),
-                        status);
+            auto answer = std::make_shared<std::array<unsigned char, 16>>();
+            auto inputs = std::make_shared<OutputArea>(1);
+            link_->Do([api, tra, text = std::string(sql), dialect, memory = memory_, answer,
+                       inputs](ISC_STATUS* s) mutable {
+                XSQLDA* out = memory->output.get();
+                if (ISC_STATUS r = api->prepare(s, &tra, &memory->stmt, 0, text.c_str(),
+                                                static_cast<unsigned short>(dialect), out))
+                    return r;
+                if (out->sqld > out->sqln) {
+                    memory->output.Allocate(static_cast<unsigned>(out->sqld));
+                    if (ISC_STATUS r = api->describe(s, &memory->stmt, SQLDA_VERSION1,
+                                                     memory->output.get()))
+                        return r;
+                }
+                const char items[] = {isc_info_sql_stmt_type};
+                if (ISC_STATUS r = api->sqlInfo(s, &memory->stmt, sizeof items, items,
+                                                static_cast<short>(answer->size()),
+                                                reinterpret_cast<char*>(answer->data())))
+                    return r;
+                return api->describeBind(s, &memory->stmt, SQLDA_VERSION1, inputs->get());
+            });
+            memory_->row = LayOut(memory_->output.get());
             type_ = static_cast<unsigned>(
-                InfoInteger(answer, sizeof answer, isc_info_sql_stmt_type).value_or(0));
-            OutputArea input(1);
-            calls.Check(api.describeBind(status, &stmt_, SQLDA_VERSION1, input.get()), status);
-            inputCount_ = static_cast<unsigned>(input.get()->sqld);
+                InfoInteger(answer->data(), answer->size(), isc_info_sql_stmt_type).value_or(0));
+            inputCount_ = static_cast<unsigned>(inputs->get()->sqld);
         } catch (...) {
             Free();
             throw;
@@ -214,36 +291,36 @@ public:
     }
     ~Statement() override { Free(); }
 
-    const RowLayout& row() const override { return row_; }
+    const RowLayout& row() const override { return memory_->row; }
     bool returnsRows() const override {
         return type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd;
     }
     unsigned inputCount() const override { return inputCount_; }
 
     void Execute(ClientTransaction& tra, unsigned char* row) override {
-        output_.Bind(row, row_);
-        ISC_STATUS_ARRAY status{};
-        XSQLDA* out = row_.columns.empty() ? nullptr : output_.get();
-        calls_.Check(calls_.api.execute2(status, Of(tra), &stmt_, SQLDA_VERSION1, nullptr, out),
-                     status);
+        FetchInto(*link_, memory_, row, true, Of(tra));
     }
     std::unique_ptr<ClientResultSet> Open(ClientTransaction& tra) override {
-        ISC_STATUS_ARRAY status{};
-        calls_.Check(calls_.api.execute(status, Of(tra), &stmt_, SQLDA_VERSION1, nullptr), status);
-        return std::make_unique<ResultSet>(calls_, &stmt_, output_, row_);
+        link_->Do([api = &link_->api, tra = Of(tra), memory = memory_](ISC_STATUS* s) mutable {
+            return api->execute(s, &tra, &memory->stmt, SQLDA_VERSION1, nullptr);
+        });
+        return std::make_unique<ResultSet>(link_, memory_);
     }
     void Free() override {
-        if (!stmt_) return;
+        if (!memory_->stmt) return;
         ISC_STATUS_ARRAY status{};
-        calls_.api.freeStatement(status, &stmt_, DSQL_drop);
-        stmt_ = 0;
+        try {
+            link_->Run([api = &link_->api, memory = memory_](ISC_STATUS* s) {
+                return api->freeStatement(s, &memory->stmt, DSQL_drop);
+            }, status);
+        } catch (const ClientError&) {
+        }
+        memory_->stmt = 0;
     }
 
 private:
-    const Calls& calls_;
-    isc_stmt_handle stmt_ = 0;
-    OutputArea output_;
-    RowLayout row_;
+    std::shared_ptr<Link> link_;
+    std::shared_ptr<StatementMemory> memory_;
     unsigned type_ = 0;
     unsigned inputCount_ = 0;
 };
@@ -257,103 +334,114 @@ struct TransactionBlockEntry {
 
 class Attachment final : public ClientAttachment {
 public:
-    Attachment(const Calls& calls, isc_db_handle db) : calls_(calls), db_(db), cancelTarget_(db) {}
+    Attachment(std::shared_ptr<const ClassicEntries> api, isc_db_handle db)
+        : link_(std::make_shared<Link>(std::move(api), db)), cancelTarget_(db) {}
 
     std::unique_ptr<ClientTransaction> Start(const ParameterBlock& tpb) override {
-        isc_tr_handle tra = 0;
-        TransactionBlockEntry entry{&db_, static_cast<ISC_LONG>(tpb.size()),
-                                    reinterpret_cast<const ISC_SCHAR*>(tpb.data())};
-        ISC_STATUS_ARRAY status{};
-        calls_.Check(calls_.api.startMultiple(status, &tra, 1, &entry), status);
-        return std::make_unique<Transaction>(calls_, tra);
+        auto tra = std::make_shared<isc_tr_handle>(0);
+        link_->Do([api = &link_->api, db = link_->db, tpb, tra](ISC_STATUS* s) mutable {
+            TransactionBlockEntry entry{&db, static_cast<ISC_LONG>(tpb.size()),
+                                        reinterpret_cast<const ISC_SCHAR*>(tpb.data())};
+            return api->startMultiple(s, tra.get(), 1, &entry);
+        });
+        return std::make_unique<Transaction>(link_, *tra);
     }
     std::unique_ptr<ClientStatement> Prepare(ClientTransaction& tra, const char* sql,
                                              unsigned dialect) override {
-        return std::make_unique<Statement>(calls_, &db_, Of(tra), sql, dialect);
+        return std::make_unique<Statement>(link_, Of(tra), sql, dialect);
     }
     std::vector<unsigned char> ReadBlob(ClientTransaction& tra, const void* blobId) override {
-        const ClassicEntries& api = calls_.api;
         ISC_QUAD id;
         std::memcpy(&id, blobId, sizeof id);
-        isc_blob_handle blob = 0;
-        ISC_STATUS_ARRAY status{};
-        calls_.Check(api.openBlob(status, &db_, Of(tra), &blob, &id, 0, nullptr), status);
-        std::vector<unsigned char> content;
-        char segment[32767];
-        for (;;) {
-            unsigned short length = 0;
-            const ISC_STATUS result = api.getSegment(status, &blob, &length, sizeof segment, segment);
-            if (result != 0 && result != isc_segment) {
-                if (result == isc_segstr_eof) break;
-                ISC_STATUS_ARRAY ignored{};
-                api.closeBlob(ignored, &blob);
-                calls_.Check(result, status);
+        auto content = std::make_shared<std::vector<unsigned char>>();
+        link_->Do([api = &link_->api, db = link_->db, tra = Of(tra), id,
+                   content](ISC_STATUS* s) mutable -> ISC_STATUS {
+            isc_blob_handle blob = 0;
+            if (ISC_STATUS r = api->openBlob(s, &db, &tra, &blob, &id, 0, nullptr)) return r;
+            std::vector<char> segment(32767);
+            for (;;) {
+                unsigned short length = 0;
+                const ISC_STATUS r = api->getSegment(s, &blob, &length,
+                                                     static_cast<unsigned short>(segment.size()),
+                                                     segment.data());
+                if (r == isc_segstr_eof) break;
+                if (r != 0 && r != isc_segment) {
+                    ISC_STATUS_ARRAY ignored{};
+                    api->closeBlob(ignored, &blob);
+                    return r;
+                }
+                content->insert(content->end(), segment.begin(), segment.begin() + length);
             }
-            content.insert(content.end(), segment, segment + length);
-        }
-        calls_.Check(api.closeBlob(status, &blob), status);
-        return content;
+            return api->closeBlob(s, &blob);
+        });
+        return std::move(*content);
     }
     void Detach() override {
         cancelTarget_ = 0;
-        ISC_STATUS_ARRAY status{};
-        const ISC_STATUS result = calls_.api.detachDatabase(status, &db_);
-        db_ = 0;
-        calls_.Check(result, status);
+        try {
+            link_->Do([api = &link_->api, db = link_->db](ISC_STATUS* s) mutable {
+                return api->detachDatabase(s, &db);
+            });
+        } catch (const ClientError&) {
+            // given up: the worker detaches once the call it runs returns
+            if (!link_->place.givenUp()) {
+                link_->place.Stop();
+                throw;
+            }
+        }
+        link_->place.Stop();
     }
     CancelOutcome Cancel(int kind) override {
-        if (!calls_.api.cancelOperation) return CancelOutcome::NotOffered;
+        if (!link_->api.cancelOperation) {
+            link_->place.GiveUp();
+            return CancelOutcome::Sent;
+        }
         isc_db_handle target = cancelTarget_;
         ISC_STATUS_ARRAY status{};
-        return calls_.api.cancelOperation(status, &target, static_cast<ISC_USHORT>(kind)) == 0
+        return link_->api.cancelOperation(status, &target, static_cast<ISC_USHORT>(kind)) == 0
                    ? CancelOutcome::Sent
                    : CancelOutcome::Refused;
     }
 
 private:
-    const Calls& calls_;
-    isc_db_handle db_;
+    std::shared_ptr<Link> link_;
     std::atomic<isc_db_handle> cancelTarget_;
 };
 
 class Library final : public ClientLibrary {
 public:
-    explicit Library(const ClassicEntries& api) : api_(api), calls_(api_) {
-        if (api_.clientMajorVersion && api_.clientMinorVersion)
-            version_ = api_.clientMajorVersion() * 10 + api_.clientMinorVersion();
+    explicit Library(std::shared_ptr<const ClassicEntries> api) : api_(std::move(api)) {
+        if (api_->clientMajorVersion && api_->clientMinorVersion)
+            version_ = api_->clientMajorVersion() * 10 + api_->clientMinorVersion();
     }
 
     std::unique_ptr<ClientAttachment> Attach(const std::string& database,
                                              const ParameterBlock& dpb) const override {
         isc_db_handle db = 0;
         ISC_STATUS_ARRAY status{};
-        calls_.Check(api_.attachDatabase(status, 0, database.c_str(), &db,
-                                         static_cast<short>(dpb.size()),
-                                         reinterpret_cast<const ISC_SCHAR*>(dpb.data())),
-                     status);
-        return std::make_unique<Attachment>(calls_, db);
+        if (api_->attachDatabase(status, 0, database.c_str(), &db, static_cast<short>(dpb.size()),
+                                 reinterpret_cast<const ISC_SCHAR*>(dpb.data())) &&
+            status[1] != 0)
+            throw ClientError{static_cast<db::SQLResult>(status[1]), StatusText(*api_, status)};
+        return std::make_unique<Attachment>(api_, db);
     }
-    std::string TextOf(db::SQLResult code) const override {
-        const ISC_STATUS vector[] = {isc_arg_gds, code, isc_arg_end};
-        return calls_.Text(vector);
-    }
+    std::string TextOf(db::SQLResult code) const override { return CodeText(*api_, code); }
     // The classic API has the server send Firebird 4's types in their read forms.
     bool PredatesNewerTypes() const override { return true; }
     bool TakesUtf8Names() const override { return kClientTextIsUtf8 && version_ >= 25; }
-    bool CanCancel() const override { return api_.cancelOperation != nullptr; }
+    bool CanCancel() const override { return api_->cancelOperation != nullptr; }
 
 private:
-    ClassicEntries api_;
-    Calls calls_;
+    std::shared_ptr<const ClassicEntries> api_;
     int version_ = 0;  // major * 10 + minor; 0 when the client does not tell
 };
 
 } // namespace
 
 std::shared_ptr<ClientLibrary> ClassicClient::Load(void* library, EntryFinder find) {
-    ClassicEntries api;
-    if (!api.Resolve(library, find)) return nullptr;
-    return std::make_shared<Library>(api);
+    auto api = std::make_shared<ClassicEntries>();
+    if (!api->Resolve(library, find)) return nullptr;
+    return std::make_shared<Library>(std::move(api));
 }
 
 } // namespace fbdriver

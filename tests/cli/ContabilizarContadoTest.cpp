@@ -385,6 +385,13 @@ TEST(CliServer, AsksForThePasswordOnTheTerminalWithoutEcho) {
 using Clock = std::chrono::steady_clock;
 constexpr auto kCancelCeiling = std::chrono::seconds(20);
 
+// What a stopped posting tells: nothing was posted, or, with a client that
+// cannot stop the server's work (the call is given up), that nobody knows.
+std::string StoppedOutcome() {
+    return testsupport::TestClientCanCancel() ? "No se contabilizó nada."
+                                              : "puede haberse hecho o no";
+}
+
 TEST(CliServer, PastTheTimeLimitTheRunIsCancelledAndNothingIsPosted) {
     TALVORA_REQUIRE_FIREBIRD();
     Company company(Engine::Server);
@@ -399,7 +406,7 @@ TEST(CliServer, PastTheTimeLimitTheRunIsCancelledAndNothingIsPosted) {
     EXPECT_NE(r.err.find("Se pasó el límite de 2 segundos (--limite): se canceló la ejecución."),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("No se contabilizó nada."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(StoppedOutcome()), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(company.Count("facturas", "contabilizada = 'S'"), "0");
     EXPECT_EQ(company.Count("comprobantes"), "0");
@@ -426,7 +433,7 @@ TEST(CliServer, ASignalCancelsTheRunningPostingAndEndsWithItsCode) {
         EXPECT_NE(run.Output().find(std::string("Ejecución interrumpida (") + c.name + ")"),
                   std::string::npos)
             << run.Output();
-        EXPECT_NE(run.Output().find("No se contabilizó nada."), std::string::npos) << run.Output();
+        EXPECT_NE(run.Output().find(StoppedOutcome()), std::string::npos) << run.Output();
         EXPECT_EQ(company.Count("facturas", "contabilizada = 'S'"), "0");
     }
     EXPECT_EQ(company.Count("comprobantes"), "0");
