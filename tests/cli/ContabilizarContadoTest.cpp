@@ -387,6 +387,10 @@ constexpr auto kCancelCeiling = std::chrono::seconds(20);
 
 // What a stopped posting tells: nothing was posted, or, with a client that
 // cannot stop the server's work (the call is given up), that nobody knows.
+// How long the slowed-down posting keeps the server busy: a client that
+// cannot stop it leaves the server at it after the test.
+int StoppableDelay() { return testsupport::TestClientCanCancel() ? 120 : 8; }
+
 std::string StoppedOutcome() {
     return testsupport::TestClientCanCancel() ? "No se contabilizó nada."
                                               : "puede haberse hecho o no";
@@ -395,7 +399,7 @@ std::string StoppedOutcome() {
 TEST(CliServer, PastTheTimeLimitTheRunIsCancelledAndNothingIsPosted) {
     TALVORA_REQUIRE_FIREBIRD();
     Company company(Engine::Server);
-    company.SlowDownPosting(120);
+    company.SlowDownPosting(StoppableDelay());
     auto arguments = company.Arguments("FV", 3);
     arguments.insert(arguments.end(), {"--limite", "2"});
     const auto started = Clock::now();
@@ -415,7 +419,7 @@ TEST(CliServer, PastTheTimeLimitTheRunIsCancelledAndNothingIsPosted) {
 TEST(CliServer, ASignalCancelsTheRunningPostingAndEndsWithItsCode) {
     TALVORA_REQUIRE_FIREBIRD();
     Company company(Engine::Server);
-    company.SlowDownPosting(120);
+    company.SlowDownPosting(StoppableDelay());
     struct Case {
         int signal;
         int exitCode;
