@@ -227,7 +227,8 @@ bool FetchInto(Link& link, const std::shared_ptr<StatementMemory>& memory, unsig
                            : api->fetch(s, &memory->stmt, SQLDA_VERSION1, out);
             },
             status);
-        if (result == 0) std::memcpy(row, memory->buffer.data(), memory->buffer.size());
+        if (result == 0 && !memory->buffer.empty())
+            std::memcpy(row, memory->buffer.data(), memory->buffer.size());
     }
     if (result == 100 && !singleton) return false;
     link.Check(result, status);
@@ -338,7 +339,7 @@ public:
         : link_(std::make_shared<Link>(std::move(api), db)), cancelTarget_(db) {}
 
     std::unique_ptr<ClientTransaction> Start(const ParameterBlock& tpb) override {
-        auto tra = std::make_shared<isc_tr_handle>(0);
+        auto tra = std::make_shared<isc_tr_handle>();
         link_->Do([api = &link_->api, db = link_->db, tpb, tra](ISC_STATUS* s) mutable {
             TransactionBlockEntry entry{&db, static_cast<ISC_LONG>(tpb.size()),
                                         reinterpret_cast<const ISC_SCHAR*>(tpb.data())};
