@@ -18,7 +18,7 @@ namespace fbdriver {
 class AttachAttempt {
 public:
     struct Result {
-        Firebird::IAttachment* att = nullptr;  // the caller's from now on
+        std::unique_ptr<ClientAttachment> att;  // the caller's from now on
         db::SQLResult code = db::SQL_SUCCESS;  // and a message when not SQL_SUCCESS
         std::string message;
     };

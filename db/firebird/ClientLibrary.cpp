@@ -1,5 +1,11 @@
 #include "db/firebird/ClientLibrary.h"
 
+#include "db/firebird/ClassicClient.h"
+#include "db/firebird/MasterClient.h"
+
+#include <cstdlib>
+#include <cstring>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -9,42 +15,35 @@
 namespace fbdriver {
 namespace {
 
-using MasterFunc = Firebird::IMaster* (*)();
+using Entry = void (*)();
 
 #ifdef _WIN32
-using Handle = HMODULE;
-Handle Open(const std::string& name) { return LoadLibraryA(name.c_str()); }
-MasterFunc FindMaster(Handle handle) {
-    return reinterpret_cast<MasterFunc>(
-        reinterpret_cast<void (*)()>(GetProcAddress(handle, "fb_get_master_interface")));
+void* Open(const std::string& name) { return LoadLibraryA(name.c_str()); }
+Entry Find(void* library, const char* name) {
+    return reinterpret_cast<Entry>(GetProcAddress(static_cast<HMODULE>(library), name));
 }
-void Close(Handle handle) { FreeLibrary(handle); }
+void Close(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
 #else
-using Handle = void*;
-Handle Open(const std::string& name) { return dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL); }
-MasterFunc FindMaster(Handle handle) {
-    return reinterpret_cast<MasterFunc>(dlsym(handle, "fb_get_master_interface"));
-}
-void Close(Handle handle) { dlclose(handle); }
+void* Open(const std::string& name) { return dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL); }
+Entry Find(void* library, const char* name) { return reinterpret_cast<Entry>(dlsym(library, name)); }
+void Close(void* library) { dlclose(library); }
 #endif
+
+bool ClassicAsked() {
+    const char* api = std::getenv("TALVORA_CLIENT_API");
+    return api && std::strcmp(api, "classic") == 0;
+}
 
 } // namespace
 
 std::shared_ptr<ClientLibrary> ClientLibrary::Load(const std::string& name) {
-    const Handle handle = Open(name);
-    if (!handle) return nullptr;
-    const MasterFunc getMaster = FindMaster(handle);
-    Firebird::IMaster* master = getMaster ? getMaster() : nullptr;
-    if (!master) {
-        Close(handle);  // not a Firebird client: safe to let go
-        return nullptr;
-    }
-    return std::shared_ptr<ClientLibrary>(new ClientLibrary(master));
+    void* library = Open(name);
+    if (!library) return nullptr;
+    std::shared_ptr<ClientLibrary> client;
+    if (!ClassicAsked()) client = MasterClient::Load(library, Find);
+    if (!client) client = ClassicClient::Load(library, Find);
+    if (!client) Close(library);  // not a Firebird client: safe to let go
+    return client;
 }
-
-ClientLibrary::ClientLibrary(Firebird::IMaster* master)
-    : master_(master), util_(master->getUtilInterface()), provider_(master->getDispatcher()) {}
-
-ClientLibrary::~ClientLibrary() { provider_->release(); }
 
 } // namespace fbdriver

@@ -8,9 +8,9 @@
 
 namespace fbdriver {
 
-std::string ClientText(const char* ansi) {
+std::string ClientText(const char* ansi, bool utf8) {
     if (!ansi) return {};
-    if constexpr (kClientTextIsUtf8) return common::ansiToUtf8(ansi);
+    if (utf8) return common::ansiToUtf8(ansi);
     return ansi;
 }
 

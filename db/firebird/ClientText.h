@@ -14,8 +14,9 @@ inline constexpr bool kClientTextIsUtf8 = false;
 inline constexpr bool kClientTextIsUtf8 = true;
 #endif
 
-// `ansi` as the client library takes it; null gives an empty text.
-std::string ClientText(const char* ansi);
+// `ansi` as the client library takes it: in UTF-8 when it takes UTF-8 names
+// (ClientLibrary::TakesUtf8Names), else as it is; null gives an empty text.
+std::string ClientText(const char* ansi, bool utf8);
 
 // While it lives, this thread tells the client library that the system's
 // file names are UTF-8, as they are here: the client converts a UTF-8 file

@@ -1,14 +1,13 @@
 #include "db/firebird/Columns.h"
 
+#include <ibase.h>
+
 namespace fbdriver {
 
 using namespace db;
-using namespace Firebird;
-
-namespace {
 
 // NUMERIC and DECIMAL (a scale below 0) are read as scaled 64-bit integers.
-void MapType(Column& c) {
+void ClassifyColumn(Column& c) {
     c.supported = true;
     switch (c.sqlType) {
     case SQL_TEXT:
@@ -74,28 +73,6 @@ void MapType(Column& c) {
         c.reportedLength = sizeof(SQLTimeStamp);
         break;
     }
-}
-
-} // namespace
-
-RowLayout DescribeRow(IMessageMetadata* meta, ThrowStatusWrapper* status) {
-    RowLayout layout;
-    const unsigned count = meta->getCount(status);
-    layout.columns.reserve(count);
-    for (unsigned i = 0; i < count; ++i) {
-        Column c{};
-        c.name = meta->getAlias(status, i);
-        c.sqlType = meta->getType(status, i) & ~1u;
-        c.sqlScale = meta->getScale(status, i);
-        c.length = meta->getLength(status, i);
-        c.offset = meta->getOffset(status, i);
-        c.nullOffset = meta->getNullOffset(status, i);
-        c.nullable = meta->isNullable(status, i);
-        MapType(c);
-        layout.columns.push_back(std::move(c));
-    }
-    layout.messageLength = meta->getMessageLength(status);
-    return layout;
 }
 
 } // namespace fbdriver

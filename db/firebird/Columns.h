@@ -4,8 +4,7 @@
 
 #include "db/driver/DriverInterface.h"
 
-#include <firebird/Interface.h>
-
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,7 @@ struct RowLayout {
     unsigned messageLength = 0;
 };
 
-// Throws FbException.
-RowLayout DescribeRow(Firebird::IMessageMetadata* meta, Firebird::ThrowStatusWrapper* status);
+// Sets `supported`, `fieldType` and `reportedLength` from the column's type.
+void ClassifyColumn(Column& column);
 
 } // namespace fbdriver

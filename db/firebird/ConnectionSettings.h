@@ -23,15 +23,13 @@ struct ConnectionSettings {
     std::int32_t blobSize = -1;  // kept for GetOption: blobs are read whole
 };
 
-using ParameterBlock = std::vector<unsigned char>;
-
 // The attachment's DPB: user, password, role and character set when given,
 // the connect time-out and the binding of Firebird 4's types (NewerTypes.h);
 // the caller's 8-bit texts converted as the client takes them (ClientText).
-// Throws FbException.
-ParameterBlock AttachmentBlock(const ClientLibrary& client, Firebird::ThrowStatusWrapper* status,
-                               const ConnectionSettings& settings, const char* userName,
-                               const char* password);
+// The same bytes for both client APIs. Throws ClientError for a text too
+// long for the block.
+ParameterBlock AttachmentBlock(const ClientLibrary& client, const ConnectionSettings& settings,
+                               const char* userName, const char* password);
 
 // The TPB of every statement's transaction: write, the isolation, wait or no wait.
 ParameterBlock TransactionBlock(const ConnectionSettings& settings);

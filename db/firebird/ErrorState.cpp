@@ -1,29 +1,12 @@
 #include "db/firebird/ErrorState.h"
 
-#include "db/firebird/ClientLibrary.h"
 #include "db/firebird/ClientText.h"
 
 #include <cstring>
-#include <vector>
+
+#include <ibase.h>
 
 namespace fbdriver {
-
-std::string FormatStatus(const ClientLibrary& client, Firebird::IStatus* status) {
-    std::vector<char> buffer(1024);
-    for (;;) {
-        const unsigned length = client.util()->formatStatus(
-            buffer.data(), static_cast<unsigned>(buffer.size()), status);
-        // a full buffer may mean a cut message (also inside each line)
-        if (length + 1 < buffer.size()) return std::string(buffer.data(), length);
-        buffer.resize(buffer.size() * 4);
-    }
-}
-
-db::SQLResult GdsCode(Firebird::IStatus* status) {
-    const intptr_t* vector = status->getErrors();
-    if (vector[0] == isc_arg_gds && vector[1] != 0) return static_cast<db::SQLResult>(vector[1]);
-    return db::DBXERR_SQLERROR;
-}
 
 // The shared list of link-lost codes holds the client library's numbers.
 static_assert(isc_shutdown == 335544528 && isc_conn_lost == 335544648 &&
@@ -31,9 +14,9 @@ static_assert(isc_shutdown == 335544528 && isc_conn_lost == 335544648 &&
               isc_net_write_err == 335544727 && isc_lost_db_connection == 335544741 &&
               isc_att_shutdown == 335544856 && isc_net_server_shutdown == 335544971);
 
-db::SQLResult ErrorState::Fail(const ClientLibrary& client, const Firebird::FbException& error) {
-    message_ = TextFromClient(FormatStatus(client, error.getStatus()));
-    return GdsCode(error.getStatus());
+db::SQLResult ErrorState::Fail(const ClientError& error) {
+    message_ = TextFromClient(error.text);
+    return error.code;
 }
 
 db::SQLResult ErrorState::Fail(db::SQLResult code, std::string message) {

@@ -7,21 +7,19 @@
 namespace fbdriver {
 
 using namespace db;
-using namespace Firebird;
 
 FbCommand::FbCommand(std::shared_ptr<Session> session)
-    : session_(std::move(session)), status_(session_->client()) {}
+    : session_(std::move(session)) {}
 
 SQLResult FbCommand::prepare(const char* sql, std::uint16_t /*paramCount*/) {
     close();
     if (!sql) return error_.Fail(DBXERR_INVALIDPARAM, "no statement text");
     if (!session_->attachment()) return error_.Fail(DBXERR_INVALIDHNDL, "not connected");
     try {
-        transaction_ = std::make_unique<StatementTransaction>(session_, status_.get());
-        statement_ =
-            std::make_shared<PreparedStatement>(session_, status_.get(), transaction_->get(), sql);
+        transaction_ = std::make_unique<StatementTransaction>(session_);
+        statement_ = std::make_shared<PreparedStatement>(session_, transaction_->get(), sql);
         return SQL_SUCCESS;
-    } catch (const FbException& error) {
+    } catch (const ClientError& error) {
         return Fail(error);
     }
 }
@@ -38,21 +36,19 @@ SQLResult FbCommand::execute(ISQLCursor** cursor) {
                                                    " parameter(s) and no values were given");
     try {
         if (!transaction_)  // executed again: a new transaction
-            transaction_ = std::make_unique<StatementTransaction>(session_, status_.get());
-        IStatement* stmt = statement_->get();
+            transaction_ = std::make_unique<StatementTransaction>(session_);
+        ClientStatement* stmt = statement_->get();
         if (statement_->returnsRows()) {
-            IResultSet* rs = stmt->openCursor(status_.get(), transaction_->get(), nullptr,
-                                              nullptr, statement_->output(), 0);
-            *cursor = new FbCursor(statement_, rs, std::move(transaction_));
+            std::unique_ptr<ClientResultSet> rs = stmt->Open(transaction_->get());
+            *cursor = new FbCursor(statement_, std::move(rs), std::move(transaction_));
             return SQL_SUCCESS;
         }
-        std::vector<unsigned char> output(statement_->output()->getMessageLength(status_.get()));
-        stmt->execute(status_.get(), transaction_->get(), nullptr, nullptr, statement_->output(),
-                      output.data());
-        transaction_->Commit(status_.get());
+        std::vector<unsigned char> output(statement_->row().messageLength);
+        stmt->Execute(transaction_->get(), output.data());
+        transaction_->Commit();
         transaction_.reset();
         return SQL_SUCCESS;
-    } catch (const FbException& error) {
+    } catch (const ClientError& error) {
         return Fail(error);
     }
 }
@@ -63,8 +59,8 @@ SQLResult FbCommand::close() {
     return SQL_SUCCESS;
 }
 
-SQLResult FbCommand::Fail(const FbException& error) {
-    const SQLResult code = error_.Fail(session_->client(), error);
+SQLResult FbCommand::Fail(const ClientError& error) {
+    const SQLResult code = error_.Fail(error);
     if (transaction_) transaction_->Rollback();
     transaction_.reset();
     return code;

@@ -7,7 +7,6 @@
 #include "db/firebird/ErrorState.h"
 #include "db/firebird/PreparedStatement.h"
 #include "db/firebird/StatementTransaction.h"
-#include "db/firebird/Status.h"
 
 #include <memory>
 
@@ -26,10 +25,9 @@ public:
 
 private:
     ~FbCommand() = default;
-    db::SQLResult Fail(const Firebird::FbException& error);
+    db::SQLResult Fail(const ClientError& error);
 
     std::shared_ptr<Session> session_;
-    Status status_;
     ErrorState error_;
     std::unique_ptr<StatementTransaction> transaction_;
     std::shared_ptr<PreparedStatement> statement_;

@@ -5,10 +5,11 @@
 #include "db/firebird/FbMetaData.h"
 #include "db/firebird/OptionValue.h"
 
+#include <ibase.h>
+
 namespace fbdriver {
 
 using namespace db;
-using namespace Firebird;
 
 namespace {
 
@@ -19,18 +20,19 @@ const char* TextOf(std::intptr_t value) {
 } // namespace
 
 FbConnection::FbConnection(std::shared_ptr<ClientLibrary> client)
-    : client_(std::move(client)), session_(std::make_shared<Session>(client_)), status_(*client_) {}
+    : client_(std::move(client)), session_(std::make_shared<Session>(client_)) {}
 
 SQLResult FbConnection::connect(const char* database, const char* userName, const char* password) {
     if (!database) return error_.Fail(DBXERR_INVALIDPARAM, "no database name");
     if (session_->attachment()) return error_.Fail(DBXERR_INVALIDHNDL, "already connected");
     ParameterBlock dpb;
     try {
-        dpb = AttachmentBlock(*client_, status_.get(), session_->settings, userName, password);
-    } catch (const FbException& error) {
-        return error_.Fail(*client_, error);
+        dpb = AttachmentBlock(*client_, session_->settings, userName, password);
+    } catch (const ClientError& error) {
+        return error_.Fail(error);
     }
-    auto attempt = std::make_shared<AttachAttempt>(client_, ClientText(database), std::move(dpb));
+    auto attempt = std::make_shared<AttachAttempt>(
+        client_, ClientText(database, client_->TakesUtf8Names()), std::move(dpb));
     {
         std::lock_guard lock(attemptMutex_);
         attempt_ = attempt;
@@ -41,7 +43,7 @@ SQLResult FbConnection::connect(const char* database, const char* userName, cons
         attempt_.reset();
     }
     if (!result.att) return error_.Fail(result.code, TextFromClient(std::move(result.message)));
-    session_->Attach(result.att);
+    session_->Attach(std::move(result.att));
     return SQL_SUCCESS;
 }
 
@@ -55,24 +57,28 @@ SQLResult FbConnection::cancel(TCancelKind kind) {
             return SQL_SUCCESS;
         }
     }
-    // Its own status: the running call uses status_.
-    CheckStatusWrapper status(client_->master()->getStatus());
-    const bool attached =
-        session_->Cancel(&status, kind == eCancelRaise ? fb_cancel_raise : fb_cancel_abort);
-    const bool failed = status.getState() & IStatus::STATE_ERRORS;
+    const std::optional<CancelOutcome> outcome =
+        session_->Cancel(kind == eCancelRaise ? fb_cancel_raise : fb_cancel_abort);
     // Nothing to tell the caller through error_: the running call owns it.
-    status.dispose();
-    if (!attached) return DBXERR_INVALIDHNDL;
-    return failed ? DBXERR_SQLERROR : SQL_SUCCESS;
+    if (!outcome) return DBXERR_INVALIDHNDL;
+    switch (*outcome) {
+    case CancelOutcome::Sent:
+        return SQL_SUCCESS;
+    case CancelOutcome::NotOffered:
+        return DBXERR_NOTSUPPORTED;
+    case CancelOutcome::Refused:
+        break;
+    }
+    return DBXERR_SQLERROR;
 }
 
 SQLResult FbConnection::disconnect() {
     if (!session_->attachment()) return SQL_SUCCESS;
     try {
-        session_->Detach(status_.get());
+        session_->Detach();
         return SQL_SUCCESS;
-    } catch (const FbException& error) {
-        return error_.Fail(*client_, error);
+    } catch (const ClientError& error) {
+        return error_.Fail(error);
     }
 }
 

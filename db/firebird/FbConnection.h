@@ -10,7 +10,6 @@
 #include "db/firebird/AttachAttempt.h"
 #include "db/firebird/ErrorState.h"
 #include "db/firebird/Session.h"
-#include "db/firebird/Status.h"
 
 #include <memory>
 #include <mutex>
@@ -39,7 +38,6 @@ private:
 
     std::shared_ptr<ClientLibrary> client_;
     std::shared_ptr<Session> session_;
-    Status status_;
     ErrorState error_;
     std::mutex attemptMutex_;
     std::shared_ptr<AttachAttempt> attempt_;  // while a connect waits for its attach

@@ -1,17 +1,17 @@
 #include "db/firebird/FbCursor.h"
 
 #include "db/driver/LinkLost.h"
-#include "db/firebird/BlobReader.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 
+#include <ibase.h>
+
 namespace fbdriver {
 
 using namespace db;
-using namespace Firebird;
 
 namespace {
 
@@ -56,13 +56,12 @@ void DecodeTime(ISC_TIME time, SQLTimeStamp& value) {
 
 } // namespace
 
-FbCursor::FbCursor(std::shared_ptr<PreparedStatement> statement, IResultSet* rs,
+FbCursor::FbCursor(std::shared_ptr<PreparedStatement> statement, std::unique_ptr<ClientResultSet> rs,
                    std::unique_ptr<StatementTransaction> transaction)
     : statement_(std::move(statement)),
       columns_(statement_->row().columns),
-      rs_(rs),
+      rs_(std::move(rs)),
       transaction_(std::move(transaction)),
-      status_(statement_->session()->client()),
       buffer_(statement_->row().messageLength),
       blobs_(columns_.size()),
       blobRead_(columns_.size()),
@@ -84,8 +83,11 @@ void FbCursor::EndBeforeDetach() {
 // Closes the result and rolls back what was not committed.
 void FbCursor::Abandon() {
     if (rs_) {
-        EndQuietly(statement_->session()->client(), rs_, [](auto* rs, auto* s) { rs->close(s); });
-        rs_ = nullptr;
+        try {
+            rs_->Close();
+        } catch (const ClientError&) {
+        }
+        rs_.reset();
     }
     if (transaction_) transaction_->Rollback();
     onRow_ = false;
@@ -95,19 +97,19 @@ SQLResult FbCursor::next() {
     if (endCode_ != SQL_SUCCESS) return endCode_;
     bool commitAsked = false;
     try {
-        if (rs_->fetchNext(status_.get(), buffer_.data()) == IStatus::RESULT_OK) {
+        if (rs_->Fetch(buffer_.data())) {
             onRow_ = true;
             if (hasBlobs_) std::fill(blobRead_.begin(), blobRead_.end(), false);
             return SQL_SUCCESS;
         }
         onRow_ = false;
-        rs_->close(status_.get());  // releases the interface
-        rs_ = nullptr;
+        rs_->Close();
+        rs_.reset();
         commitAsked = true;
-        transaction_->Commit(status_.get());
+        transaction_->Commit();
         return endCode_ = DBXERR_EOF;
-    } catch (const FbException& error) {
-        endCode_ = error_.Fail(statement_->session()->client(), error);
+    } catch (const ClientError& error) {
+        endCode_ = error_.Fail(error);
         // The request may have reached the server and its answer got lost.
         if (commitAsked && db::IsLinkLost(endCode_)) endCode_ = DBXERR_COMMITUNKNOWN;
         Abandon();
@@ -230,10 +232,10 @@ SQLResult FbCursor::ReadBlobOf(const Column& c, const std::vector<unsigned char>
     const auto index = static_cast<std::size_t>(&c - columns_.data());
     if (!blobRead_[index]) {
         try {
-            blobs_[index] = ReadBlob(statement_->session()->attachment(), transaction_->get(),
-                                     At<ISC_QUAD>(c.offset), status_.get());
-        } catch (const FbException& error) {
-            return error_.Fail(statement_->session()->client(), error);
+            blobs_[index] = statement_->session()->attachment()->ReadBlob(
+                transaction_->get(), buffer_.data() + c.offset);
+        } catch (const ClientError& error) {
+            return error_.Fail(error);
         }
         blobRead_[index] = true;
     }

@@ -21,7 +21,6 @@
 #include "db/firebird/ErrorState.h"
 #include "db/firebird/PreparedStatement.h"
 #include "db/firebird/StatementTransaction.h"
-#include "db/firebird/Status.h"
 
 #include <memory>
 #include <vector>
@@ -30,7 +29,7 @@ namespace fbdriver {
 
 class FbCursor final : public db::ISQLCursor, public AttachmentUser {
 public:
-    FbCursor(std::shared_ptr<PreparedStatement> statement, Firebird::IResultSet* rs,
+    FbCursor(std::shared_ptr<PreparedStatement> statement, std::unique_ptr<ClientResultSet> rs,
              std::unique_ptr<StatementTransaction> transaction);
 
     db::SQLResult getColumnCount(std::uint16_t* count) override;
@@ -77,9 +76,8 @@ private:
 
     std::shared_ptr<PreparedStatement> statement_;
     const std::vector<Column>& columns_;
-    Firebird::IResultSet* rs_;
+    std::unique_ptr<ClientResultSet> rs_;
     std::unique_ptr<StatementTransaction> transaction_;
-    Status status_;
     ErrorState error_;
     std::vector<unsigned char> buffer_;
     bool onRow_ = false;

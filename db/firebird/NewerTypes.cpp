@@ -73,8 +73,4 @@ IMessageMetadata* InReadForms(IMessageMetadata* meta, ThrowStatusWrapper* status
     }
 }
 
-bool PredatesNewerTypes(const ClientLibrary& client) {
-    return client.util()->getClientVersion() >> 8 < 4;
-}
-
 } // namespace fbdriver

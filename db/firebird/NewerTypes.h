@@ -7,8 +7,6 @@
 // forms instead.
 #pragma once
 
-#include "db/firebird/ClientLibrary.h"
-
 #include <firebird/Interface.h>
 
 namespace fbdriver {
@@ -17,9 +15,6 @@ namespace fbdriver {
 // null when there is no such column. Throws FbException.
 Firebird::IMessageMetadata* InReadForms(Firebird::IMessageMetadata* meta,
                                         Firebird::ThrowStatusWrapper* status);
-
-// True for a client library older than Firebird 4.
-bool PredatesNewerTypes(const ClientLibrary& client);
 
 // The attach option that binds the newer types, and its values; servers
 // before Firebird 4 skip options they do not know. An older client has the

@@ -1,45 +1,36 @@
 #include "db/firebird/Session.h"
 
-#include "db/firebird/Status.h"
-
 #include <vector>
 
 namespace fbdriver {
 
-using namespace Firebird;
-
 Session::~Session() {
     if (!att_) return;
     // the connection was released without a disconnect
-    ThrowStatusWrapper throwing(client_->master()->getStatus());
     try {
-        Detach(&throwing);
-    } catch (const FbException&) {
+        Detach();
+    } catch (const ClientError&) {
     }
-    throwing.dispose();
 }
 
-void Session::Attach(IAttachment* att) {
-    att_ = att;
+void Session::Attach(std::unique_ptr<ClientAttachment> att) {
+    att_ = std::move(att);
     std::lock_guard lock(cancelMutex_);
-    att->addRef();
-    cancelTarget_ = att;
+    cancelTarget_ = att_;
 }
 
-bool Session::Cancel(CheckStatusWrapper* status, int kind) {
+std::optional<CancelOutcome> Session::Cancel(int kind) {
     std::lock_guard lock(cancelMutex_);
-    if (!cancelTarget_) return false;
-    cancelTarget_->cancelOperation(status, kind);
-    return true;
+    if (!cancelTarget_) return std::nullopt;
+    return cancelTarget_->Cancel(kind);
 }
 
 void Session::ForgetCancelTarget() {
     std::lock_guard lock(cancelMutex_);
-    if (cancelTarget_) cancelTarget_->release();
-    cancelTarget_ = nullptr;
+    cancelTarget_.reset();
 }
 
-void Session::Detach(ThrowStatusWrapper* status) {
+void Session::Detach() {
     for (DetachStage stage :
          {DetachStage::Cursor, DetachStage::Transaction, DetachStage::Statement}) {
         std::vector<AttachmentUser*> ending;
@@ -50,31 +41,28 @@ void Session::Detach(ThrowStatusWrapper* status) {
             users_.erase(user);
         }
     }
-    IAttachment* att = att_;
-    att_ = nullptr;
-    ITransaction* retained = retained_;
-    retained_ = nullptr;
+    const std::shared_ptr<ClientAttachment> att = std::move(att_);
+    const std::unique_ptr<ClientTransaction> retained = std::move(retained_);
     try {
-        if (retained) retained->commit(status);
-        att->detach(status);
-    } catch (const FbException&) {
-        if (retained) retained->release();
-        att->release();
+        if (retained) retained->Commit();
+        att->Detach();
+    } catch (const ClientError&) {
         ForgetCancelTarget();
         throw;
     }
     ForgetCancelTarget();
 }
 
-ITransaction* Session::TakeRetained() {
-    ITransaction* tra = retained_;
-    retained_ = nullptr;
-    return tra;
-}
+std::unique_ptr<ClientTransaction> Session::TakeRetained() { return std::move(retained_); }
 
-void Session::KeepRetained(ITransaction* tra) {
-    if (retained_) EndQuietly(*client_, retained_, [](auto* tra, auto* s) { tra->commit(s); });
-    retained_ = tra;
+void Session::KeepRetained(std::unique_ptr<ClientTransaction> tra) {
+    if (retained_) {
+        try {
+            retained_->Commit();
+        } catch (const ClientError&) {
+        }
+    }
+    retained_ = std::move(tra);
 }
 
 } // namespace fbdriver

@@ -9,10 +9,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace fbdriver {
 
-// Holds Firebird objects of the attachment: they must end before it detaches
+// Holds client objects of the attachment: they must end before it detaches
 // (a result set used after its attachment is gone can hang the client).
 class AttachmentUser {
 public:
@@ -35,19 +36,20 @@ public:
     const ClientLibrary& client() const { return *client_; }
     ConnectionSettings settings;
 
-    Firebird::IAttachment* attachment() const { return att_; }
-    void Attach(Firebird::IAttachment* att);
+    ClientAttachment* attachment() const { return att_.get(); }
+    void Attach(std::unique_ptr<ClientAttachment> att);
     // Ends every registered user in stage order and a retained transaction,
-    // then detaches. The session is detached afterwards even when this throws.
-    void Detach(Firebird::ThrowStatusWrapper* status);
+    // then detaches. The session is detached afterwards even when this
+    // throws ClientError.
+    void Detach();
 
     // A transaction kept open by commit retaining, for the next statement.
-    Firebird::ITransaction* TakeRetained();
-    void KeepRetained(Firebird::ITransaction* tra);
+    std::unique_ptr<ClientTransaction> TakeRetained();
+    void KeepRetained(std::unique_ptr<ClientTransaction> tra);
 
-    // From any thread, while another uses the session: cancelOperation on the
-    // attachment, also while it detaches. False when there is none.
-    bool Cancel(Firebird::CheckStatusWrapper* status, int kind);
+    // From any thread, while another uses the session: cancels the running
+    // call, also while it detaches. None when there is no attachment.
+    std::optional<CancelOutcome> Cancel(int kind);
 
     // Set before each commit is asked for: after a lost link it is all that
     // tells which transaction to ask the server about.
@@ -59,13 +61,13 @@ public:
 
 private:
     std::shared_ptr<ClientLibrary> client_;
-    Firebird::IAttachment* att_ = nullptr;
-    Firebird::ITransaction* retained_ = nullptr;
+    std::shared_ptr<ClientAttachment> att_;
+    std::unique_ptr<ClientTransaction> retained_;
     std::map<AttachmentUser*, DetachStage> users_;
     std::int64_t lastTransactionId_ = 0;
     // A reference of its own, so a cancel never meets a freed attachment.
     std::mutex cancelMutex_;
-    Firebird::IAttachment* cancelTarget_ = nullptr;
+    std::shared_ptr<ClientAttachment> cancelTarget_;
     void ForgetCancelTarget();
 };
 

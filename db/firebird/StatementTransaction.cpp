@@ -1,62 +1,36 @@
 #include "db/firebird/StatementTransaction.h"
 
-#include "db/firebird/Status.h"
-
-#include <algorithm>
-#include <cstdint>
-
 namespace fbdriver {
 
-using namespace Firebird;
-
-namespace {
-
-// The transaction's id from its info block: item, 2-byte length, then a
-// little-endian integer of that length.
-std::int64_t TransactionId(ITransaction* tra, ThrowStatusWrapper* status) {
-    const unsigned char items[] = {isc_info_tra_id};
-    unsigned char buffer[16] = {};
-    tra->getInfo(status, sizeof items, items, sizeof buffer, buffer);
-    if (buffer[0] != isc_info_tra_id) return 0;
-    const unsigned length = std::min<unsigned>(buffer[1] | (buffer[2] << 8), 8);
-    std::uint64_t id = 0;
-    for (unsigned i = 0; i < length; ++i) id |= std::uint64_t{buffer[3 + i]} << (8 * i);
-    return static_cast<std::int64_t>(id);
-}
-
-} // namespace
-
-StatementTransaction::StatementTransaction(std::shared_ptr<Session> session,
-                                           ThrowStatusWrapper* status)
+StatementTransaction::StatementTransaction(std::shared_ptr<Session> session)
     : session_(std::move(session)) {
     tra_ = session_->TakeRetained();
-    if (!tra_) {
-        const ParameterBlock tpb = TransactionBlock(session_->settings);
-        tra_ = session_->attachment()->startTransaction(status, static_cast<unsigned>(tpb.size()),
-                                                        tpb.data());
-    }
+    if (!tra_) tra_ = session_->attachment()->Start(TransactionBlock(session_->settings));
     session_->Register(this, DetachStage::Transaction);
 }
 
 StatementTransaction::~StatementTransaction() { Rollback(); }
 
-void StatementTransaction::Commit(ThrowStatusWrapper* status) {
+void StatementTransaction::Commit() {
     if (!tra_) return;
-    session_->SetLastTransactionId(TransactionId(tra_, status));
+    session_->SetLastTransactionId(tra_->Id());
     if (session_->settings.commitRetain) {
-        tra_->commitRetaining(status);
-        session_->KeepRetained(tra_);
+        tra_->CommitRetaining();
+        session_->KeepRetained(std::move(tra_));
     } else {
-        tra_->commit(status);  // releases the interface
+        tra_->Commit();
+        tra_.reset();
     }
-    tra_ = nullptr;
     session_->Unregister(this);
 }
 
 void StatementTransaction::Rollback() {
     if (!tra_) return;
-    EndQuietly(session_->client(), tra_, [](auto* tra, auto* s) { tra->rollback(s); });
-    tra_ = nullptr;
+    try {
+        tra_->Rollback();
+    } catch (const ClientError&) {
+    }
+    tra_.reset();
     session_->Unregister(this);
 }
 

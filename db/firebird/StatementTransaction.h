@@ -11,26 +11,26 @@ namespace fbdriver {
 
 class StatementTransaction final : public AttachmentUser {
 public:
-    // Throws FbException when the transaction cannot start.
-    StatementTransaction(std::shared_ptr<Session> session, Firebird::ThrowStatusWrapper* status);
+    // Throws ClientError when the transaction cannot start.
+    explicit StatementTransaction(std::shared_ptr<Session> session);
     ~StatementTransaction();  // rolls back when still open
     StatementTransaction(const StatementTransaction&) = delete;
     StatementTransaction& operator=(const StatementTransaction&) = delete;
 
-    Firebird::ITransaction* get() const { return tra_; }
+    ClientTransaction& get() const { return *tra_; }
     bool active() const { return tra_ != nullptr; }
 
     // Commit, or commit retaining when the connection's CommitRetain is on
-    // (the transaction then serves the next statement). Throws FbException;
+    // (the transaction then serves the next statement). Throws ClientError;
     // the transaction is still open then.
-    void Commit(Firebird::ThrowStatusWrapper* status);
+    void Commit();
     // Rolls back; errors are dropped (the caller is reporting an earlier one).
     void Rollback();
     void EndBeforeDetach() override { Rollback(); }
 
 private:
     std::shared_ptr<Session> session_;
-    Firebird::ITransaction* tra_ = nullptr;
+    std::unique_ptr<ClientTransaction> tra_;
 };
 
 } // namespace fbdriver

@@ -1,6 +1,8 @@
 // Open, IsEmpty and Close of the result path on a statement of 100,000 rows of
-// five columns, beside a bare OO-API fetch loop of the same statement. Prints
-// the time ratio and the path's peak heap against the raw bytes of the rows.
+// five columns, beside a bare master-interface fetch loop of the same
+// statement, and both again on the classic API (TALVORA_CLIENT_API=classic,
+// beside a bare isc_dsql_fetch loop). Prints the time ratios and the path's
+// peak heap against the raw bytes of the rows.
 //
 //   cmake -B build/bench -DCMAKE_BUILD_TYPE=Release -DTALVORA_BUILD_BENCHMARKS=ON
 //   build/bench/bin/resultpath_benchmark --benchmark_repetitions=5
@@ -23,6 +25,10 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <stdexcept>
+#include <utility>
+
+#include <ibase.h>
 
 // Every heap byte of the process through operator new, the driver module's too.
 namespace {
@@ -137,6 +143,54 @@ std::size_t FetchAll(IAttachment* att, bool countBytes) {
     });
 }
 
+// The bare classic loop: the same on isc_dsql_fetch into an XSQLDA.
+void FetchAllClassic(const std::string& database) {
+    ISC_STATUS_ARRAY status{};
+    const auto check = [&](ISC_STATUS result) {
+        if (result != 0 && status[1] != 0)
+            throw std::runtime_error("bare classic fetch: error " + std::to_string(status[1]));
+    };
+    const testsupport::Credentials dba = testsupport::DbaCredentials();
+    std::string dpb{isc_dpb_version1};
+    for (const auto& [tag, text] : {std::pair{isc_dpb_user_name, dba.user},
+                                    std::pair{isc_dpb_password, dba.password}}) {
+        dpb += static_cast<char>(tag);
+        dpb += static_cast<char>(text.size());
+        dpb += text;
+    }
+    isc_db_handle db = 0;
+    check(isc_attach_database(status, 0, database.c_str(), &db, static_cast<short>(dpb.size()),
+                              dpb.data()));
+    const char tpb[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version,
+                        isc_tpb_wait, isc_tpb_write};
+    isc_tr_handle tra = 0;
+    check(isc_start_transaction(status, &tra, 1, &db, static_cast<unsigned short>(sizeof tpb),
+                                tpb));
+    isc_stmt_handle stmt = 0;
+    check(isc_dsql_allocate_statement(status, &db, &stmt));
+    std::vector<char> area(XSQLDA_LENGTH(5));
+    auto* sqlda = reinterpret_cast<XSQLDA*>(area.data());
+    sqlda->version = SQLDA_VERSION1;
+    sqlda->sqln = 5;
+    check(isc_dsql_prepare(status, &tra, &stmt, 0, kStatement, 3, sqlda));
+    std::vector<std::vector<char>> data(static_cast<std::size_t>(sqlda->sqld));
+    std::vector<short> nulls(data.size());
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        XSQLVAR& var = sqlda->sqlvar[i];
+        data[i].resize(static_cast<std::size_t>(var.sqllen) + sizeof(short));
+        var.sqldata = data[i].data();
+        var.sqlind = &nulls[i];
+    }
+    check(isc_dsql_execute(status, &tra, &stmt, 1, nullptr));
+    ISC_STATUS fetched = 0;
+    while ((fetched = isc_dsql_fetch(status, &stmt, 1, sqlda)) == 0) {
+    }
+    if (fetched != 100) check(fetched);
+    check(isc_dsql_free_statement(status, &stmt, DSQL_drop));
+    check(isc_commit_transaction(status, &tra));
+    check(isc_detach_database(status, &db));
+}
+
 void BM_BareFetchLoop(benchmark::State& state) {
     testsupport::fb::Attachment att(setup->database->ConnectionString(),
                                     testsupport::DbaCredentials());
@@ -144,7 +198,18 @@ void BM_BareFetchLoop(benchmark::State& state) {
         benchmark::DoNotOptimize(FetchAll(att.get(), false));
 }
 
+void BM_BareClassicFetchLoop(benchmark::State& state) {
+    const std::string database = setup->database->ConnectionString();
+    for (auto _ : state)
+        FetchAllClassic(database);
+}
+
 void BM_ResultPathOpenIsEmptyClose(benchmark::State& state) {
+    // the driver reads it when it loads the client, at the connect below
+    if (state.range(0) == 1)
+        setenv("TALVORA_CLIENT_API", "classic", 1);
+    else
+        unsetenv("TALVORA_CLIENT_API");
     db::ComponentOwner owner;
     db::TSQLConnection talvora("Talvora");
     db::ConfigureCompanyConnection(talvora);
@@ -179,7 +244,9 @@ void BM_ResultPathOpenIsEmptyClose(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareFetchLoop)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ResultPathOpenIsEmptyClose)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BareClassicFetchLoop)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// 0: the master interface; 1: the classic API
+BENCHMARK(BM_ResultPathOpenIsEmptyClose)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Keeps each benchmark's mean wall and CPU time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -193,7 +260,8 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations == 0)
                 continue;
-            Times& times = times_[run.run_name.function_name];
+            const std::string& args = run.run_name.args;
+            Times& times = times_[run.run_name.function_name + (args.empty() ? "" : "/" + args)];
             times.wall += run.GetAdjustedRealTime();
             times.cpu += run.GetAdjustedCPUTime();
             ++times.runs;
@@ -235,12 +303,20 @@ int main(int argc, char** argv) {
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto bare = reporter.Mean("BM_BareFetchLoop");
-    const auto path = reporter.Mean("BM_ResultPathOpenIsEmptyClose");
-    if (bare.runs > 0 && path.runs > 0) {
-        std::printf("time ratio (result path / bare loop): %.3f wall, %.3f CPU\n",
-                    path.wall / bare.wall, path.cpu / bare.cpu);
-    }
+    const auto ratio = [&](const char* what, const std::string& over, const std::string& under) {
+        const auto a = reporter.Mean(over);
+        const auto b = reporter.Mean(under);
+        if (a.runs > 0 && b.runs > 0)
+            std::printf("time ratio (%s): %.3f wall, %.3f CPU\n", what, a.wall / b.wall,
+                        a.cpu / b.cpu);
+    };
+    ratio("result path / bare loop, master interface", "BM_ResultPathOpenIsEmptyClose/0",
+          "BM_BareFetchLoop");
+    ratio("result path / bare loop, classic API", "BM_ResultPathOpenIsEmptyClose/1",
+          "BM_BareClassicFetchLoop");
+    ratio("classic result path / bare master loop", "BM_ResultPathOpenIsEmptyClose/1",
+          "BM_BareFetchLoop");
+    ratio("bare classic loop / bare master loop", "BM_BareClassicFetchLoop", "BM_BareFetchLoop");
     std::printf("raw row bytes: %zu for %d rows\n", state.rawBytes, kRows);
     benchmark::Shutdown();
     return 0;

@@ -387,10 +387,21 @@ TEST(CliServer, AsksForThePasswordOnTheTerminalWithoutEcho) {
 using Clock = std::chrono::steady_clock;
 constexpr auto kCancelCeiling = std::chrono::seconds(20);
 
+// What a stopped posting tells: nothing was posted, or, with a client that
+// cannot stop the server's work (the call is given up), that nobody knows.
+// How long the slowed-down posting keeps the server busy: a client that
+// cannot stop it leaves the server at it after the test.
+int StoppableDelay() { return testsupport::TestClientCanCancel() ? 120 : 8; }
+
+std::string StoppedOutcome() {
+    return testsupport::TestClientCanCancel() ? "No se contabilizó nada."
+                                              : "puede haberse hecho o no";
+}
+
 TEST(CliServer, PastTheTimeLimitTheRunIsCancelledAndNothingIsPosted) {
     TALVORA_REQUIRE_FIREBIRD();
     Company company(Engine::Server);
-    company.SlowDownPosting(120);
+    company.SlowDownPosting(StoppableDelay());
     auto arguments = company.Arguments("FV", 3);
     arguments.insert(arguments.end(), {"--limite", "2"});
     const auto started = Clock::now();
@@ -401,7 +412,7 @@ TEST(CliServer, PastTheTimeLimitTheRunIsCancelledAndNothingIsPosted) {
     EXPECT_NE(r.err.find("Se pasó el límite de 2 segundos (--limite): se canceló la ejecución."),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("No se contabilizó nada."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(StoppedOutcome()), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(company.Count("facturas", "contabilizada = 'S'"), "0");
     EXPECT_EQ(company.Count("comprobantes"), "0");
@@ -410,7 +421,7 @@ TEST(CliServer, PastTheTimeLimitTheRunIsCancelledAndNothingIsPosted) {
 TEST(CliServer, ASignalCancelsTheRunningPostingAndEndsWithItsCode) {
     TALVORA_REQUIRE_FIREBIRD();
     Company company(Engine::Server);
-    company.SlowDownPosting(120);
+    company.SlowDownPosting(StoppableDelay());
     struct Case {
         int signal;
         int exitCode;
@@ -428,7 +439,7 @@ TEST(CliServer, ASignalCancelsTheRunningPostingAndEndsWithItsCode) {
         EXPECT_NE(run.Output().find(std::string("Ejecución interrumpida (") + c.name + ")"),
                   std::string::npos)
             << run.Output();
-        EXPECT_NE(run.Output().find("No se contabilizó nada."), std::string::npos) << run.Output();
+        EXPECT_NE(run.Output().find(StoppedOutcome()), std::string::npos) << run.Output();
         EXPECT_EQ(company.Count("facturas", "contabilizada = 'S'"), "0");
     }
     EXPECT_EQ(company.Count("comprobantes"), "0");

@@ -33,6 +33,12 @@ std::vector<std::string> MergedEnvironment(const Environment& changes) {
         if (value) merged[name] = *value;
         else merged.erase(name);
     }
+    // A stand-in client named for the tests is found by the programs by name.
+    if (const auto client = merged.find("TALVORA_TEST_CLIENT"); client != merged.end()) {
+        const std::string folder = client->second.substr(0, client->second.rfind('/'));
+        std::string& path = merged["LD_LIBRARY_PATH"];
+        path = path.empty() ? folder : folder + ":" + path;
+    }
     std::vector<std::string> result;
     for (const auto& [name, value] : merged) result.push_back(name + "=" + value);
     return result;

@@ -1,5 +1,7 @@
 #include "tests/support/TestSettings.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -73,6 +75,16 @@ std::string TestDatabaseFolder() { return EnvOr("TALVORA_TEST_DATABASES", "/tmp"
 Credentials DbaCredentials() {
     return {EnvOr("TALVORA_TEST_DBA_USER", "SYSDBA"),
             EnvOr("TALVORA_TEST_DBA_PASSWORD", InstalledServerPassword())};
+}
+
+std::string TestClientLibrary() {
+    const char* client = std::getenv("TALVORA_TEST_CLIENT");
+    return client && *client ? client : "libfbclient.so.2";
+}
+
+bool TestClientCanCancel() {
+    void* client = dlopen(TestClientLibrary().c_str(), RTLD_NOW | RTLD_LOCAL);
+    return client && dlsym(client, "fb_cancel_operation");
 }
 
 bool RunningUnderCi() {

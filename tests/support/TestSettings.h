@@ -34,6 +34,13 @@ Credentials DbaCredentials();
 // The role the company database grants to its users.
 inline const char* CompanyRole() { return "UgolXmwg"; }
 
+// The client library the driver module is given: TALVORA_TEST_CLIENT (the
+// path of a stand-in client), else libfbclient.so.2.
+std::string TestClientLibrary();
+// False for a test client without fb_cancel_operation (an InterBase 6
+// surface): a cancel then gives the call up, with an unknown outcome.
+bool TestClientCanCancel();
+
 // True when the environment variable CI is "true".
 bool RunningUnderCi();
 

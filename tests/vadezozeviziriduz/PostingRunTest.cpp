@@ -145,6 +145,7 @@ private slots:
         company_->SlowDownPosting(0);
         company_->SlowDownCommit(0);
         window_ = std::make_unique<Tfcontavtascontado>();
+        W().Talvora.VendorLib = testsupport::TestClientLibrary();
         W().show();
         W().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -348,6 +349,34 @@ private slots:
         QCOMPARE(Count(Database(), "select count(*) from facturas where contabilizada = 'S'"),
                  std::string("0"));
 
+        company_->SlowDownPosting(0);
+        Execute();
+        QCOMPARE(boxes.Count(), 1);
+        QVERIFY(!W().isVisible());
+        QCOMPARE(Count(Database(), "select count(*) from comprobantes"), std::string("1"));
+    }
+
+    // A client without fb_cancel_operation cannot stop the server: Esc gives
+    // the call up at once, the box says the posting may or may not be made,
+    // and the server's work is rolled back once it ends.
+    void escWithAClientThatCannotCancelGivesUpWithTheOutcomeUnknown() {
+        if (testsupport::TestClientCanCancel())
+            QSKIP("the client stops the server's work (escCancelsASlowPosting...)");
+        AddInvoice(Database(), "FV", 1, "2026-03-05");
+        company_->SlowDownPosting(6);
+        Connect(company_->db.ServerEntry(), company_->db.Company());
+        SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
+        ModalBoxCatcher boxes;
+        DuringTheCall esc([this] { return company_->WaitForRunningPosting(std::chrono::seconds(0)); },
+                          [&] { QTest::keyClick(W().Pref, Qt::Key_Escape); });
+        Execute();
+        QVERIFY(esc.Acted());
+        QVERIFY(esc.SinceActing() < std::chrono::seconds(3));  // not the server's 6 s
+        ExpectOpenAfterError(boxes, 1);
+        QVERIFY2(boxes.Last().Text.contains("puede haberse hecho o no"),
+                 qPrintable(boxes.Last().Text));
+
+        // The retry waits for the given-up work to be rolled back, then posts once.
         company_->SlowDownPosting(0);
         Execute();
         QCOMPARE(boxes.Count(), 1);

@@ -1,5 +1,7 @@
 #include "tests/db/firebird/DriverSession.h"
 
+#include "tests/support/TestSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -36,7 +38,7 @@ Owned<ISQLDriver> LoadDriver() {
     EXPECT_NE(entry, nullptr) << dlerror();
     ISQLDriver* driver = nullptr;
     if (entry) {
-        EXPECT_EQ(entry("libfbclient.so.2", "", &driver), SQL_SUCCESS);
+        EXPECT_EQ(entry(testsupport::TestClientLibrary().c_str(), "", &driver), SQL_SUCCESS);
     }
     return Owned<ISQLDriver>(driver);
 }

@@ -21,7 +21,7 @@ using Owned = std::unique_ptr<T, Released>;
 
 // The module's entry point (dlopen by name, found beside the test program).
 db::GetDriverFunc DriverEntry();
-// A driver on libfbclient.so.2; fails the test when there is none.
+// A driver on the test client (TestClientLibrary); fails the test when there is none.
 Owned<db::ISQLDriver> LoadDriver();
 
 // The object's whole message.

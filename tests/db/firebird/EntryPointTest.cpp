@@ -1,5 +1,8 @@
 // The module's entry point and the vendor library it is given.
 #include "tests/db/firebird/DriverSession.h"
+#include "tests/support/TestSettings.h"
+
+#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +41,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EntryPointModule, ExportsTheEntryPointUnderItsName) {
     EXPECT_NE(DriverEntry(), nullptr);
+}
+
+// A stand-in client must hide the master interface, or the classic path
+// would go untried.
+TEST(EntryPointModule, TestClientOffersWhatItStandsInFor) {
+    const std::string client = testsupport::TestClientLibrary();
+    if (client == "libfbclient.so.2") GTEST_SKIP() << "the real client";
+    void* library = dlopen(client.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    EXPECT_EQ(dlsym(library, "fb_get_master_interface"), nullptr);
+    EXPECT_NE(dlsym(library, "isc_attach_database"), nullptr);
+    const bool interbase6 = client.find("interbase6") != std::string::npos;
+    EXPECT_EQ(dlsym(library, "fb_cancel_operation") == nullptr, interbase6);
+    EXPECT_EQ(dlsym(library, "fb_interpret") == nullptr, interbase6);
 }
 
 } // namespace

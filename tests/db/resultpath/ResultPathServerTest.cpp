@@ -23,6 +23,7 @@ protected:
         TALVORA_REQUIRE_FIREBIRD();
         company_ = std::make_unique<testsupport::FixtureCompany>();
         db::ConfigureCompanyConnection(talvora);
+        talvora.VendorLib = testsupport::TestClientLibrary();
         talvora.Params.SetValue("Database", company_->db.ConnectionString());
         talvora.Params.SetValue("User_Name", company_->user.Name());
         talvora.Params.SetValue("password", company_->user.Password());

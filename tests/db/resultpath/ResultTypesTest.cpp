@@ -127,6 +127,7 @@ protected:
             GTEST_SKIP() << why;
         }
         db::ConfigureCompanyConnection(talvora);
+        talvora.VendorLib = testsupport::TestClientLibrary();
         talvora.Params.SetValue("Database", company_->db.ConnectionString());
         talvora.Params.SetValue("User_Name", company_->user.Name());
         talvora.Params.SetValue("password", company_->user.Password());
