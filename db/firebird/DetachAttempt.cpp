@@ -1,0 +1,65 @@
+#include "db/firebird/DetachAttempt.h"
+
+#include "db/firebird/AttachThreads.h"
+#include "db/firebird/ErrorState.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace fbdriver {
+
+using namespace Firebird;
+
+struct DetachAttempt::Shared {
+    std::shared_ptr<Session> session;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+    bool givenUp = false;
+    Result result;
+};
+
+DetachAttempt::DetachAttempt(std::shared_ptr<Session> session)
+    : shared_(std::make_shared<Shared>()) {
+    shared_->session = std::move(session);
+    // Watched at exit as an attach is: a detach still blocked then is let go.
+    StartAttachThread([shared = shared_] {
+        const ClientLibrary& client = shared->session->client();
+        Result result;
+        ThrowStatusWrapper status(client.master()->getStatus());
+        try {
+            shared->session->Detach(&status);
+        } catch (const FbException& error) {
+            result.code = GdsCode(error.getStatus());
+            result.message = FormatStatus(client, error.getStatus());
+        }
+        status.dispose();
+        std::lock_guard lock(shared->mutex);
+        shared->result = std::move(result);
+        shared->done = true;
+        shared->changed.notify_all();
+    });
+}
+
+DetachAttempt::Result DetachAttempt::Wait() {
+    std::unique_lock lock(shared_->mutex);
+    shared_->changed.wait_for(lock, kBound, [this] { return shared_->done || shared_->givenUp; });
+    if (!shared_->done) {
+        // Its link is closed under it, so the thread returns.
+        CheckStatusWrapper status(shared_->session->client().master()->getStatus());
+        shared_->session->Cancel(&status, fb_cancel_abort);
+        status.dispose();
+    }
+    lock.unlock();
+    WatchExitFirst();
+    lock.lock();
+    return shared_->done ? shared_->result : Result{};
+}
+
+void DetachAttempt::GiveUp() {
+    std::lock_guard lock(shared_->mutex);
+    shared_->givenUp = true;
+    shared_->changed.notify_all();
+}
+
+} // namespace fbdriver
