@@ -197,8 +197,13 @@ void TcpRelay::Run(int listener, int wakeUp) {
             const int server = client >= 0 ? ConnectTo(targetHost_, targetPort_) : -1;
             if (server >= 0) {
                 ++linksAccepted_;
+                int stallAfter = -1;
+                if (stallLinks_ != 0) {
+                    stallAfter = stallAfter_.load();
+                    if (stallLinks_ > 0) --stallLinks_;
+                }
                 open.push_back({client, server, firstAnswerDelay_.load(), std::nullopt, false,
-                                stallAfter_.load()});
+                                stallAfter});
             } else if (client >= 0) {
                 close(client);
             }

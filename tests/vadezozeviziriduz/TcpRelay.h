@@ -34,8 +34,12 @@ public:
     void DelayFirstAnswer(std::chrono::milliseconds delay) { firstAnswerDelay_ = delay; }
     // Each link made from now on forwards only its first `answers` reads from
     // the server (each an answer of this request-and-answer protocol), then
-    // nothing either way.
-    void StallAfterAnswers(int answers) { stallAfter_ = answers; }
+    // nothing either way; with `links` >= 0 only that many of them stall, the
+    // later ones forward everything (a link that goes, and a new one that works).
+    void StallAfterAnswers(int answers, int links = -1) {
+        stallLinks_ = links;
+        stallAfter_ = answers;
+    }
     // Links accepted since the relay was made.
     int LinksAccepted() const { return linksAccepted_; }
     std::uint16_t Port() const { return port_; }
@@ -53,5 +57,6 @@ private:
     std::atomic<std::chrono::milliseconds> firstAnswerDelay_{std::chrono::milliseconds(0)};
     std::atomic<int> linksAccepted_{0};
     std::atomic<int> stallAfter_{-1};  // -1: never
+    std::atomic<int> stallLinks_{-1};  // links left to stall, -1: every one
     std::thread thread_;
 };

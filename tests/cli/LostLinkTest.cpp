@@ -1,0 +1,212 @@
+// A link that goes silent part-way through a posting: after the server's
+// N-th answer nothing more passes either way. Whatever N, the run ends at its
+// bound (--limite, a signal) or soon after its message, says what the
+// database holds, and exits with the posting's code. A silence after the
+// commit's answer (the disconnect unanswered) used to hold it for good; a
+// silence before it, on Firebird 4, is asked about on a new link.
+//
+// Against Firebird 3 the login takes the first 4 answers, the posting's call
+// the next 4 (the last is the commit's), the disconnect the 9th.
+// TALVORA_LOST_LINK_TABLE=1 runs every N from 0 to 12 with each bound and
+// prints the table (a measurement, not part of the suite's time).
+#include "contabilizar-contado/IsoDate.h"
+#include "tests/cli/ChildProcess.h"
+#include "tests/cli/ProgramUnderTest.h"
+#include "tests/support/FirebirdTestSupport.h"
+#include "tests/support/FixtureCompany.h"
+#include "tests/vadezozeviziriduz/TcpRelay.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Behaviour, not speed: the disconnect is given up after 3 s; a lost commit
+// is asked about for at least 5 s.
+constexpr auto kEndCeiling = 8s;
+constexpr auto kRunCeiling = 90s;
+
+const std::string kPosted = "Facturas contabilizadas: 5.";
+const std::string kUnknown = "puede haberse hecho o no";
+const std::string kNothing = "No se contabiliz\xC3\xB3 nada.";
+
+std::string Program() {
+    return testprocess::ProgramPath("TALVORA_CLI_PROGRAM", TALVORA_CLI_PROGRAM);
+}
+
+std::string ThreeDaysAgo() {
+    using namespace std::chrono;
+    return cli::IsoText(year_month_day{sys_days(cli::Today()) - days(3)});
+}
+
+enum class Bound { Limit, Signal, None };
+
+const char* BoundName(Bound bound) {
+    return bound == Bound::Limit ? "--limite 5" : bound == Bound::Signal ? "SIGTERM at 2 s" : "no option";
+}
+
+bool ServerIsFirebird4OrLater(const testsupport::FixtureCompany& company) {
+    const std::string version =
+        testsupport::QueryRows(company.db.ConnectionString(),
+                               "select rdb$get_context('SYSTEM', 'ENGINE_VERSION') from rdb$database")
+            .at(0)
+            .at(0);
+    return std::atoi(version.c_str()) >= 4;
+}
+
+struct StalledRun {
+    int answers;
+    Bound bound;
+    std::unique_ptr<testsupport::FixtureCompany> company;
+    std::unique_ptr<TcpRelay> relay;
+    std::unique_ptr<testprocess::Background> process;
+    Clock::time_point started;
+    std::optional<Clock::time_point> messageAt, endedAt;
+    std::optional<int> exitCode;
+    bool killed = false;
+    bool signalled = false;
+
+    std::string Name() const {
+        return "silent after " + std::to_string(answers) + " answers, " + BoundName(bound);
+    }
+    bool Posted() const {
+        return testsupport::QueryRows(company->db.ConnectionString(),
+                                      "select count(*) from facturas where contabilizada = 'S'")
+                   .at(0)
+                   .at(0) != "0";
+    }
+};
+
+class LostLink : public testing::Test {
+protected:
+    void SetUp() override { TALVORA_REQUIRE_FIREBIRD(); }
+
+    // Only the run's own link goes silent: a new one made afterwards works.
+    void Start(int answers, Bound bound) {
+        StalledRun run{answers, bound, std::make_unique<testsupport::FixtureCompany>(testsupport::Engine::Server, true),
+                nullptr, nullptr, {}, {}, {}, {}, false, false};
+        const testsupport::ServerAddress server = testsupport::TestServerAddress();
+        run.relay = std::make_unique<TcpRelay>(server.host, server.port);
+        run.relay->StallAfterAnswers(answers, 1);
+        run.relay->Start();
+        std::vector<std::string> argv{Program(), "-s",
+                                      "127.0.0.1/" + std::to_string(run.relay->Port()) + ":" +
+                                          run.company->db.RootDir(),
+                                      "-u", run.company->user.Name(), "-c", run.company->db.Company(),
+                                      "--prefijo", "FV", "--desde", ThreeDaysAgo()};
+        if (bound == Bound::Limit) argv.insert(argv.end(), {"--limite", "5"});
+        const testprocess::Environment environment{{"LC_ALL", std::nullopt},
+                                                   {"LC_TIME", "es_CO.UTF-8"},
+                                                   {"TALVORA_CLAVE", run.company->user.Password()},
+                                                   {"TALVORA_REGISTRY", "/nonexistent/registry.reg"}};
+        run.started = Clock::now();
+        run.process = std::make_unique<testprocess::Background>(argv, environment);
+        runs_.push_back(std::move(run));
+    }
+
+    void WatchAll() {
+        for (;;) {
+            bool anyRunning = false;
+            const auto now = Clock::now();
+            for (StalledRun& run : runs_) {
+                if (run.endedAt) continue;
+                if (run.bound == Bound::Signal && !run.signalled && now - run.started >= 2s) {
+                    kill(run.process->Pid(), SIGTERM);
+                    run.signalled = true;
+                }
+                if (!run.messageAt && !run.process->Output().empty()) run.messageAt = now;
+                if (!run.process->Running()) {
+                    run.endedAt = now;
+                    run.exitCode = run.process->Wait(0ms);
+                    continue;
+                }
+                if (now - run.started > kRunCeiling || (run.messageAt && now - *run.messageAt > 20s)) {
+                    kill(run.process->Pid(), SIGKILL);
+                    run.process->Wait(5s);
+                    run.endedAt = now;
+                    run.killed = true;
+                    continue;
+                }
+                anyRunning = true;
+            }
+            if (!anyRunning) return;
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+    // The words agree with what the database holds, and so does the exit code.
+    void Check(const StalledRun& run, bool firebird4) {
+        SCOPED_TRACE(run.Name());
+        const std::string output = run.process->Output();
+        ASSERT_FALSE(run.killed) << "never ended\n" << output;
+        ASSERT_TRUE(run.messageAt.has_value()) << "no message";
+        const auto afterMessage = *run.endedAt - *run.messageAt;
+        EXPECT_LT(afterMessage, kEndCeiling)
+            << std::chrono::duration_cast<std::chrono::milliseconds>(afterMessage).count()
+            << " ms after its message\n"
+            << output;
+        const bool unknown = output.find(kUnknown) != std::string::npos;
+        if (firebird4) {
+            EXPECT_FALSE(unknown) << "the server could have told\n" << output;
+        }
+        if (run.Posted()) {
+            if (!unknown) {
+                EXPECT_EQ(run.exitCode, std::optional<int>(0)) << output;
+                EXPECT_NE(output.find(kPosted), std::string::npos) << output;
+            }
+        } else {
+            EXPECT_NE(run.exitCode, std::optional<int>(0)) << output;
+            EXPECT_EQ(output.find(kPosted), std::string::npos) << output;
+            if (!unknown && run.bound != Bound::None && run.exitCode != std::optional<int>(2)) {
+                EXPECT_NE(output.find(kNothing), std::string::npos) << output;
+            }
+        }
+    }
+
+    static std::string Row(const StalledRun& run) {
+        const auto ms = [](auto d) {
+            return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+        };
+        std::string words = run.process->Output();
+        for (char& c : words)
+            if (c == '\n') c = '|';
+        return std::to_string(run.answers) + "\t" + BoundName(run.bound) + "\t" +
+               (run.killed ? "killed" : run.messageAt ? ms(*run.endedAt - *run.messageAt) : "-") + "\t" +
+               (run.exitCode ? std::to_string(*run.exitCode) : "-") + "\t" +
+               (run.Posted() ? "posted" : "not posted") + "\t" + words;
+    }
+
+    std::vector<StalledRun> runs_;
+};
+
+// The points that matter: the login, the posting's call, the commit's answer
+// withheld, and the disconnect's (the posting made, the link silent after).
+TEST_F(LostLink, EachRunEndsAtItsBoundAndSaysWhatTheDatabaseHolds) {
+    const bool table = std::getenv("TALVORA_LOST_LINK_TABLE") != nullptr;
+    const std::vector<int> points = table ? std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}
+                                          : std::vector<int>{4, 8, 9};
+    const std::vector<Bound> bounds =
+        table ? std::vector<Bound>{Bound::Limit, Bound::Signal, Bound::None}
+              : std::vector<Bound>{Bound::Limit, Bound::Signal};
+    for (const Bound bound : bounds)
+        for (const int answers : points) Start(answers, bound);
+    const bool firebird4 = ServerIsFirebird4OrLater(*runs_.front().company);
+    WatchAll();
+    for (const StalledRun& run : runs_) {
+        Check(run, firebird4);
+        if (table) std::printf("%s\n", Row(run).c_str());
+    }
+}
+
+} // namespace
