@@ -1,5 +1,6 @@
 #include "app/MessageBoxes.h"
 
+#include "app/BoxKeyGuard.h"
 #include "common/QtAnsiText.h"
 
 #include <QApplication>
@@ -76,6 +77,14 @@ private:
     QPointer<QWidget> active_;
 };
 
+// Runs the box, guarded against keys when a failed call asked for it.
+int ExecGuarded(QMessageBox& box) {
+    BoxKeyGuard* guard = BoxKeyGuard::TakeArmed() ? new BoxKeyGuard : nullptr;
+    const int result = box.exec();
+    if (guard != nullptr) guard->BoxClosed();
+    return result;
+}
+
 } // namespace
 
 std::string ErrorBoxText(const std::string& message) {
@@ -97,11 +106,11 @@ void ShowErrorBox(const std::string& caption, const std::string& text) {
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     ModalScope scope;
-    box.exec();
+    ExecGuarded(box);
 }
 
 void ShowInformationBox(const std::string& caption, const std::string& text) {
     InformationBox box(caption, text);
     ModalScope scope;
-    box.exec();
+    ExecGuarded(box);
 }

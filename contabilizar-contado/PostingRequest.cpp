@@ -81,6 +81,9 @@ std::string DefaultServer() {
 PostingRequest BuildRequest(const Options& options) {
     PostingRequest request;
     request.server = options.server ? common::utf8ToAnsi(*options.server) : DefaultServer();
+    // As an empty list entry: it would open "/datos/..." on the embedded engine.
+    if (request.server.find_first_not_of(' ') == std::string::npos)
+        throw common::Exception("El servidor (--servidor) est\xE1 vac\xEDo: indique uno.");
     request.user = common::utf8ToAnsi(options.user);
     request.company = common::utf8ToAnsi(options.company);
     const auto start = DateOf(options.startDate);

@@ -474,6 +474,34 @@ TEST(CliStandalone, AServerThatNeverAnswersIsGivenUpAtTheConnectTimeout) {
         << r.err;
 }
 
+// A blank --servidor is refused as a blank first list entry is: it would
+// open "/datos/..." on this machine's embedded engine.
+TEST(CliStandalone, BlankServerOptionIsRefused) {
+    Environment environment = BaseEnvironment();
+    environment["TALVORA_CLAVE"] = "x";
+    for (const std::string server : {"", " ", "   "}) {
+        const Result r = testprocess::Run({Program(), "-s", server, "-u", "ana", "-c", "01"}, environment);
+        EXPECT_EQ(r.exitCode, 2) << "'" << server << "'\n" << Describe(r);
+        EXPECT_EQ(r.err, "El servidor (--servidor) está vacío: indique uno.\n") << "'" << server << "'";
+    }
+}
+
+// One second is said in the singular.
+TEST(CliStandalone, ALimitOfOneSecondSaysSo) {
+    TcpRelay silent("127.0.0.1", 1);
+    silent.Freeze();
+    silent.Start();
+    Environment environment = BaseEnvironment();
+    environment["TALVORA_CLAVE"] = "x";
+    const Result r = testprocess::Run({Program(), "-s", "127.0.0.1/" + std::to_string(silent.Port()) + ":/srv/talvora",
+                                       "-u", "ana", "-c", "01", "--limite", "1"},
+                                      environment, std::chrono::seconds(30));
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_NE(r.err.find("Se pasó el límite de 1 segundo (--limite): se canceló la ejecución."),
+              std::string::npos)
+        << r.err;
+}
+
 TEST(CliStandalone, WithoutPasswordOrTerminalExitsTwo) {
     const Result r = testprocess::Run({Program(), "-s", "localhost:/x", "-u", "ana", "-c", "01"}, BaseEnvironment());
     EXPECT_EQ(r.exitCode, 2) << Describe(r);

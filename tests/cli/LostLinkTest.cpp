@@ -5,8 +5,6 @@
 // commit's answer (the disconnect unanswered) used to hold it for good; a
 // silence before it, on Firebird 4, is asked about on a new link.
 //
-// Against Firebird 3 the login takes the first 4 answers, the posting's call
-// the next 4 (the last is the commit's), the disconnect the 9th.
 // TALVORA_LOST_LINK_TABLE=1 runs every N from 0 to 12 with each bound and
 // prints the table (a measurement, not part of the suite's time).
 #include "contabilizar-contado/IsoDate.h"
@@ -39,6 +37,7 @@ constexpr auto kRunCeiling = 90s;
 
 const std::string kPosted = "Facturas contabilizadas: 5.";
 const std::string kUnknown = "puede haberse hecho o no";
+const std::string kConfirmedByTheServer = "el servidor confirma que la contabilizaci\xC3\xB3n se hizo.";
 const std::string kNothing = "No se contabiliz\xC3\xB3 nada.";
 
 std::string Program() {
@@ -67,6 +66,7 @@ bool ServerIsFirebird4OrLater(const testsupport::FixtureCompany& company) {
 
 struct StalledRun {
     int answers;
+    bool requestsPass;  // only the answers stop
     Bound bound;
     std::unique_ptr<testsupport::FixtureCompany> company;
     std::unique_ptr<TcpRelay> relay;
@@ -78,7 +78,8 @@ struct StalledRun {
     bool signalled = false;
 
     std::string Name() const {
-        return "silent after " + std::to_string(answers) + " answers, " + BoundName(bound);
+        return (requestsPass ? "answers withheld after " : "silent after ") + std::to_string(answers) +
+               " answers, " + BoundName(bound);
     }
     bool Posted() const {
         return testsupport::QueryRows(company->db.ConnectionString(),
@@ -93,12 +94,16 @@ protected:
     void SetUp() override { TALVORA_REQUIRE_FIREBIRD(); }
 
     // Only the run's own link goes silent: a new one made afterwards works.
-    void Start(int answers, Bound bound) {
-        StalledRun run{answers, bound, std::make_unique<testsupport::FixtureCompany>(testsupport::Engine::Server, true),
-                nullptr, nullptr, {}, {}, {}, {}, false, false};
+    void Start(int answers, Bound bound, bool requestsPass = false) {
+        StalledRun run{answers, requestsPass, bound,
+                       std::make_unique<testsupport::FixtureCompany>(testsupport::Engine::Server, true),
+                       nullptr, nullptr, {}, {}, {}, {}, false, false};
         const testsupport::ServerAddress server = testsupport::TestServerAddress();
         run.relay = std::make_unique<TcpRelay>(server.host, server.port);
-        run.relay->StallAfterAnswers(answers, 1);
+        if (requestsPass)
+            run.relay->WithholdAnswersAfter(answers, 1);
+        else
+            run.relay->StallAfterAnswers(answers, 1);
         run.relay->Start();
         std::vector<std::string> argv{Program(), "-s",
                                       "127.0.0.1/" + std::to_string(run.relay->Port()) + ":" +
@@ -157,6 +162,15 @@ protected:
             << " ms after its message\n"
             << output;
         const bool unknown = output.find(kUnknown) != std::string::npos;
+        // The commit made, its answer lost: Firebird 4 says so when asked.
+        if (run.requestsPass) {
+            EXPECT_TRUE(run.Posted()) << output;
+            if (firebird4) {
+                EXPECT_NE(output.find(kConfirmedByTheServer), std::string::npos) << output;
+            } else {
+                EXPECT_TRUE(unknown) << output;
+            }
+        }
         if (firebird4) {
             EXPECT_FALSE(unknown) << "the server could have told\n" << output;
         }
@@ -181,7 +195,8 @@ protected:
         std::string words = run.process->Output();
         for (char& c : words)
             if (c == '\n') c = '|';
-        return std::to_string(run.answers) + "\t" + BoundName(run.bound) + "\t" +
+        return std::to_string(run.answers) + (run.requestsPass ? " (answers only)" : "") + "\t" +
+               BoundName(run.bound) + "\t" +
                (run.killed ? "killed" : run.messageAt ? ms(*run.endedAt - *run.messageAt) : "-") + "\t" +
                (run.exitCode ? std::to_string(*run.exitCode) : "-") + "\t" +
                (run.Posted() ? "posted" : "not posted") + "\t" + words;
@@ -190,22 +205,34 @@ protected:
     std::vector<StalledRun> runs_;
 };
 
-// The points that matter: the login, the posting's call, the commit's answer
-// withheld, and the disconnect's (the posting made, the link silent after).
+// The points that matter: the posting's call under way, the commit made and
+// its answer lost, and the disconnect unanswered (the posting made). The
+// client's login takes 4 answers from Firebird 3, 5 from Firebird 4; the
+// posting's call 5 more, the last the commit's; then the disconnect's.
 TEST_F(LostLink, EachRunEndsAtItsBoundAndSaysWhatTheDatabaseHolds) {
-    const bool table = std::getenv("TALVORA_LOST_LINK_TABLE") != nullptr;
-    const std::vector<int> points = table ? std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}
-                                          : std::vector<int>{4, 8, 9};
-    const std::vector<Bound> bounds =
-        table ? std::vector<Bound>{Bound::Limit, Bound::Signal, Bound::None}
-              : std::vector<Bound>{Bound::Limit, Bound::Signal};
-    for (const Bound bound : bounds)
-        for (const int answers : points) Start(answers, bound);
-    const bool firebird4 = ServerIsFirebird4OrLater(*runs_.front().company);
+    bool firebird4 = false;
+    {
+        testsupport::FixtureCompany probe(testsupport::Engine::Server, false);
+        firebird4 = ServerIsFirebird4OrLater(probe);
+    }
+    const int login = firebird4 ? 5 : 4;
+    const int commitAnswer = login + 5;
+    if (std::getenv("TALVORA_LOST_LINK_TABLE") != nullptr) {
+        for (const Bound bound : {Bound::Limit, Bound::Signal, Bound::None}) {
+            for (int answers = 0; answers <= 12; ++answers) Start(answers, bound);
+            Start(commitAnswer - 1, bound, true);
+        }
+    } else {
+        for (const Bound bound : {Bound::Limit, Bound::Signal}) {
+            Start(login + 1, bound);
+            Start(commitAnswer - 1, bound, true);
+            Start(commitAnswer, bound);
+        }
+    }
     WatchAll();
     for (const StalledRun& run : runs_) {
         Check(run, firebird4);
-        if (table) std::printf("%s\n", Row(run).c_str());
+        if (std::getenv("TALVORA_LOST_LINK_TABLE") != nullptr) std::printf("%s\n", Row(run).c_str());
     }
 }
 

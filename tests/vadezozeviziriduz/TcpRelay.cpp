@@ -129,6 +129,7 @@ void TcpRelay::Run(int listener, int wakeUp) {
         std::optional<Clock::time_point> heldUntil;
         bool answered = false;
         int answersLeft = -1; // -1: no end
+        bool requestsPass = false; // once stalled, the client's requests still reach the server
         bool Held(Clock::time_point now) const { return heldUntil && now < *heldUntil; }
         bool Stalled() const { return answersLeft == 0; }
     };
@@ -142,7 +143,9 @@ void TcpRelay::Run(int listener, int wakeUp) {
         // Frozen, nothing is read: the bytes wait in the sockets' buffers;
         // so does a first answer held back.
         for (const Link& link : links) {
-            fds.push_back({link.client, static_cast<short>(frozen || link.Stalled() ? 0 : POLLIN), 0});
+            fds.push_back({link.client,
+                           static_cast<short>(frozen || (link.Stalled() && !link.requestsPass) ? 0 : POLLIN),
+                           0});
             fds.push_back({link.server,
                            static_cast<short>(frozen || link.Stalled() || link.Held(now) ? 0 : POLLIN),
                            0});
@@ -203,7 +206,7 @@ void TcpRelay::Run(int listener, int wakeUp) {
                     if (stallLinks_ > 0) --stallLinks_;
                 }
                 open.push_back({client, server, firstAnswerDelay_.load(), std::nullopt, false,
-                                stallAfter});
+                                stallAfter, requestsPass_.load()});
             } else if (client >= 0) {
                 close(client);
             }

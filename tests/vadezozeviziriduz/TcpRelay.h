@@ -39,6 +39,13 @@ public:
     void StallAfterAnswers(int answers, int links = -1) {
         stallLinks_ = links;
         stallAfter_ = answers;
+        requestsPass_ = false;
+    }
+    // The same, but only the server's answers stop: the requests still reach
+    // it (an answer lost on the way back, the commit's say).
+    void WithholdAnswersAfter(int answers, int links = -1) {
+        StallAfterAnswers(answers, links);
+        requestsPass_ = true;
     }
     // Links accepted since the relay was made.
     int LinksAccepted() const { return linksAccepted_; }
@@ -58,5 +65,6 @@ private:
     std::atomic<int> linksAccepted_{0};
     std::atomic<int> stallAfter_{-1};  // -1: never
     std::atomic<int> stallLinks_{-1};  // links left to stall, -1: every one
+    std::atomic<bool> requestsPass_{false};
     std::thread thread_;
 };
