@@ -62,8 +62,8 @@ std::string DefaultServer() {
     const auto registry = config::LocalMachine();
     const auto directory = config::ReadInstallDirectory(*registry);
     if (!directory) throw common::Exception(config::kInstallKeyMissingMessage);
-    const std::string path = config::ServerListPath(*directory);
-    const auto bytes = config::ReadFileExclusively(path);
+    const auto bytes = config::ReadFileExclusively(config::ServerListPath(*directory));
+    const std::string path = config::PathForMessage(config::ServerListPath(*directory));
     if (!bytes)
         throw common::Exception("No se puede leer el archivo " + path +
                                 " (no existe, no es un archivo, no hay permiso o est\xE1 "

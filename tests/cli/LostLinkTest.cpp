@@ -33,7 +33,7 @@ using namespace std::chrono_literals;
 // Behaviour, not speed: the disconnect is given up after 3 s; a lost commit
 // is asked about for at least 5 s.
 constexpr auto kEndCeiling = 8s;
-constexpr auto kRunCeiling = 90s;
+constexpr auto kRunCeiling = 40s;
 
 const std::string kPosted = "Facturas contabilizadas: 5.";
 const std::string kUnknown = "puede haberse hecho o no";
@@ -197,6 +197,7 @@ protected:
             if (c == '\n') c = '|';
         return std::to_string(run.answers) + (run.requestsPass ? " (answers only)" : "") + "\t" +
                BoundName(run.bound) + "\t" +
+               (run.messageAt ? ms(*run.messageAt - run.started) : "-") + "\t" +
                (run.killed ? "killed" : run.messageAt ? ms(*run.endedAt - *run.messageAt) : "-") + "\t" +
                (run.exitCode ? std::to_string(*run.exitCode) : "-") + "\t" +
                (run.Posted() ? "posted" : "not posted") + "\t" + words;
