@@ -70,6 +70,8 @@ struct StalledRun {
     Bound bound;
     std::unique_ptr<testsupport::FixtureCompany> company;
     std::unique_ptr<TcpRelay> relay;
+    std::vector<std::string> argv;
+    testprocess::Environment environment;
     std::unique_ptr<testprocess::Background> process;
     Clock::time_point started;
     std::optional<Clock::time_point> messageAt, endedAt;
@@ -97,7 +99,7 @@ protected:
     void Start(int answers, Bound bound, bool requestsPass = false) {
         StalledRun run{answers, requestsPass, bound,
                        std::make_unique<testsupport::FixtureCompany>(testsupport::Engine::Server, true),
-                       nullptr, nullptr, {}, {}, {}, {}, false, false};
+                       nullptr, {}, {}, nullptr, {}, {}, {}, {}, false, false};
         const testsupport::ServerAddress server = testsupport::TestServerAddress();
         run.relay = std::make_unique<TcpRelay>(server.host, server.port);
         if (requestsPass)
@@ -115,12 +117,18 @@ protected:
                                                    {"LC_TIME", "es_CO.UTF-8"},
                                                    {"TALVORA_CLAVE", run.company->user.Password()},
                                                    {"TALVORA_REGISTRY", "/nonexistent/registry.reg"}};
-        run.started = Clock::now();
-        run.process = std::make_unique<testprocess::Background>(argv, environment);
+        run.argv = std::move(argv);
+        run.environment = environment;
         runs_.push_back(std::move(run));
     }
 
+    // Every run starts at once (their databases made first), so that each
+    // is watched from its start.
     void WatchAll() {
+        for (StalledRun& run : runs_) {
+            run.started = Clock::now();
+            run.process = std::make_unique<testprocess::Background>(run.argv, run.environment);
+        }
         for (;;) {
             bool anyRunning = false;
             const auto now = Clock::now();

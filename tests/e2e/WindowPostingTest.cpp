@@ -323,6 +323,49 @@ TEST_F(WindowEndToEnd, ABurstOfEscsCancelsOnceAndLeavesTheErrorBoxUp) {
     ExpectTodaysCashInvoicesPosted(display, *window, company);
 }
 
+// Esc at a human pace, or held down, during a slow posting: the first
+// cancels; the box that says so stays up and the window stays, until a key
+// pressed once the box has been seen answers it.
+class WindowEscAtHumanPace : public WindowEndToEnd,
+                             public testing::WithParamInterface<const char*> {};
+
+TEST_P(WindowEscAtHumanPace, TheCancelsBoxIsSeenAndTheWindowStays) {
+    testsupport::FixtureCompany company(testsupport::Engine::Server, true);
+    company.SlowDownPosting(120);
+    e2e::VirtualDisplay display(*xvfb_, *xdotool_);
+    const auto window = Start(display, company);
+    TypeCredentials(display, company);
+    ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
+    PressF2UntilTaken(display, *window, company);
+    ASSERT_TRUE(company.WaitForRunningPosting(30s, window->Pid())) << window->Output();
+
+    if (std::string(GetParam()) == "held") {
+        ASSERT_EQ(display.Xdotool({"keydown", "Escape"}).exitCode, 0);
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_EQ(display.Xdotool({"keyup", "Escape"}).exitCode, 0);
+    } else {
+        ASSERT_EQ(display.Xdotool({"key", "--delay", "300", "Escape", "Escape", "Escape"}).exitCode, 0);
+    }
+    ASSERT_TRUE(display.WaitForWindow({"--name", "ventas contado por NIT"}, 30).has_value())
+        << "no error box appeared\n" << window->Output();
+    std::this_thread::sleep_for(1s);
+    const std::string shot = ::testing::TempDir() + "talvora-e2e-esc.png";
+    display.Screenshot(shot);
+    EXPECT_TRUE(display.WaitForWindow({"--name", "ventas contado por NIT"}, 1).has_value())
+        << "the error box went unseen (screenshot " << shot << ")";
+    ASSERT_TRUE(window->Running()) << "the window closed (screenshot " << shot << ")";
+    EXPECT_EQ(Posted(company), "0");
+
+    company.SlowDownPosting(0);
+    Keys(display, {"Return"});
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(window->Running()) << "Enter closed the window too";
+    Keys(display, {"F2"});
+    ExpectTodaysCashInvoicesPosted(display, *window, company);
+}
+
+INSTANTIATE_TEST_SUITE_P(Escs, WindowEscAtHumanPace, testing::Values("every300ms", "held"));
+
 TEST_F(WindowEndToEnd, SigtermEndsAConnectedIdleWindow) {
     testsupport::FixtureCompany company(testsupport::Engine::Server, true);
     e2e::VirtualDisplay display(*xvfb_, *xdotool_);
