@@ -1,15 +1,11 @@
 #include "app/BoxKeyGuard.h"
 
-#include <QApplication>
 #include <QKeyEvent>
-#include <QTimer>
+#include <QWidget>
 
 namespace {
 
 bool armed = false;
-
-// A key still down long after the box closed is let go of anyway.
-constexpr auto kHeldCeiling = std::chrono::seconds(3);
 
 } // namespace
 
@@ -21,19 +17,9 @@ bool BoxKeyGuard::TakeArmed() {
     return was;
 }
 
-BoxKeyGuard::BoxKeyGuard() : settleUntil_(Clock::now() + kSettle) {
-    qApp->installEventFilter(this);
-}
-
-BoxKeyGuard::~BoxKeyGuard() = default;
-
-void BoxKeyGuard::BoxClosed() {
-    boxOpen_ = false;
-    if (pressed_.empty()) {
-        deleteLater();
-        return;
-    }
-    QTimer::singleShot(kHeldCeiling, this, &QObject::deleteLater);
+BoxKeyGuard::BoxKeyGuard(QWidget& box) : QObject(&box), settleUntil_(Clock::now() + kSettle) {
+    box.installEventFilter(this);
+    for (QWidget* control : box.findChildren<QWidget*>()) control->installEventFilter(this);
 }
 
 bool BoxKeyGuard::eventFilter(QObject* watched, QEvent* event) {
@@ -42,26 +28,16 @@ bool BoxKeyGuard::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     const int code = key->key();
-    const bool pressedHere = pressed_.count(code) != 0;
     if (type == QEvent::KeyRelease) {
-        if (key->isAutoRepeat()) return ignored_.count(code) != 0 || (!boxOpen_ && pressedHere);
-        const bool wasIgnored = ignored_.erase(code) != 0;
-        pressed_.erase(code);
-        if (!boxOpen_ && pressed_.empty()) deleteLater();
-        return wasIgnored;
+        if (key->isAutoRepeat()) return ignored_.count(code) != 0;
+        return ignored_.erase(code) != 0;
     }
-    // Held down: never an answer, nor, once the box is gone, a key for the window.
-    if (key->isAutoRepeat()) return boxOpen_ || pressedHere;
-    if (ignored_.count(code) != 0) return true;
-    if (!boxOpen_) return false;  // pressed afresh after the box
+    if (key->isAutoRepeat() || ignored_.count(code) != 0) return true;
     const Clock::time_point now = Clock::now();
-    const bool early = now < settleUntil_;
+    if (now >= settleUntil_) return false;
     if (type == QEvent::KeyPress) {
-        pressed_.insert(code);
-        if (early) {
-            ignored_.insert(code);
-            settleUntil_ = std::max(settleUntil_, now + kSettle);
-        }
+        ignored_.insert(code);
+        settleUntil_ = std::max(settleUntil_, now + kSettle);
     }
-    return early;
+    return true;
 }

@@ -1,16 +1,17 @@
 // Keeps keys the user was already pressing from answering a box that has just
 // appeared: after a cancelled or failed database call, Esc pressed again at a
 // human pace, or held down, would otherwise close the box unseen and then the
-// window. While the guard is up a key press is ignored when the box appeared
-// less than kSettle ago or another key was ignored less than kSettle ago, and
-// auto-repeat is always ignored; a key pressed meanwhile and held reaches
-// nothing until its release, also after the box has closed.
+// window. A key press reaching the box is ignored when the box appeared less
+// than kSettle ago or another key was ignored less than kSettle ago; an
+// auto-repeated one always is, and so is the release of an ignored key.
 #pragma once
 
 #include <QObject>
 
 #include <chrono>
 #include <set>
+
+class QWidget;
 
 class BoxKeyGuard : public QObject {
 public:
@@ -20,12 +21,8 @@ public:
     static void ArmForNextBox();
     static bool TakeArmed();
 
-    // Guards from now on (the box is about to show); ends when the box has
-    // closed and every key ignored meanwhile is released.
-    BoxKeyGuard();
-    ~BoxKeyGuard() override;
-    // The box has closed: the guard goes once the keys it holds are up.
-    void BoxClosed();
+    // Guards `box` and its controls from now on (it is about to show).
+    explicit BoxKeyGuard(QWidget& box);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,7 +30,5 @@ protected:
 private:
     using Clock = std::chrono::steady_clock;
     Clock::time_point settleUntil_;
-    std::set<int> pressed_;  // pressed while the box was up, not yet released
-    std::set<int> ignored_;  // those of them ignored
-    bool boxOpen_ = true;
+    std::set<int> ignored_;  // pressed and ignored, not yet released
 };

@@ -79,10 +79,8 @@ private:
 
 // Runs the box, guarded against keys when a failed call asked for it.
 int ExecGuarded(QMessageBox& box) {
-    BoxKeyGuard* guard = BoxKeyGuard::TakeArmed() ? new BoxKeyGuard : nullptr;
-    const int result = box.exec();
-    if (guard != nullptr) guard->BoxClosed();
-    return result;
+    if (BoxKeyGuard::TakeArmed()) new BoxKeyGuard(box);  // the box's child
+    return box.exec();
 }
 
 } // namespace

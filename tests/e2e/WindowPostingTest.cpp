@@ -343,6 +343,8 @@ TEST_P(WindowEscAtHumanPace, TheCancelsBoxIsSeenAndTheWindowStays) {
         ASSERT_EQ(display.Xdotool({"keydown", "Escape"}).exitCode, 0);
         std::this_thread::sleep_for(1500ms);
         ASSERT_EQ(display.Xdotool({"keyup", "Escape"}).exitCode, 0);
+    } else if (std::string(GetParam()) == "single") {
+        ASSERT_EQ(display.Xdotool({"key", "Escape"}).exitCode, 0);
     } else {
         ASSERT_EQ(display.Xdotool({"key", "--delay", "300", "Escape", "Escape", "Escape"}).exitCode, 0);
     }
@@ -359,12 +361,13 @@ TEST_P(WindowEscAtHumanPace, TheCancelsBoxIsSeenAndTheWindowStays) {
     company.SlowDownPosting(0);
     Keys(display, {"Return"});
     std::this_thread::sleep_for(1s);
-    EXPECT_TRUE(window->Running()) << "Enter closed the window too";
+    ASSERT_TRUE(window->Running()) << "Enter closed the window too, exit "
+                                   << window->Wait(5s).value_or(-99) << "\n" << window->Output();
     Keys(display, {"F2"});
     ExpectTodaysCashInvoicesPosted(display, *window, company);
 }
 
-INSTANTIATE_TEST_SUITE_P(Escs, WindowEscAtHumanPace, testing::Values("every300ms", "held"));
+INSTANTIATE_TEST_SUITE_P(Escs, WindowEscAtHumanPace, testing::Values("every300ms", "held", "single"));
 
 TEST_F(WindowEndToEnd, SigtermEndsAConnectedIdleWindow) {
     testsupport::FixtureCompany company(testsupport::Engine::Server, true);
