@@ -346,7 +346,10 @@ TEST_P(WindowEscAtHumanPace, TheCancelsBoxIsSeenAndTheWindowStays) {
     } else if (std::string(GetParam()) == "single") {
         ASSERT_EQ(display.Xdotool({"key", "Escape"}).exitCode, 0);
     } else {
-        ASSERT_EQ(display.Xdotool({"key", "--delay", "300", "Escape", "Escape", "Escape"}).exitCode, 0);
+        // Until well after the box is up, however long the cancel takes.
+        std::vector<std::string> escs{"key", "--delay", "300"};
+        escs.insert(escs.end(), 10, "Escape");
+        ASSERT_EQ(display.Xdotool(escs).exitCode, 0);
     }
     ASSERT_TRUE(display.WaitForWindow({"--name", "ventas contado por NIT"}, 30).has_value())
         << "no error box appeared\n" << window->Output();
