@@ -30,6 +30,10 @@ std::string ShortDateText(const QDate& date) {
     return common::ShortDateText(day, common::RegionalSettings());
 }
 
+// The user waits for the box: the server is asked this long at most (Esc
+// stops it sooner).
+constexpr std::chrono::seconds kQuestionBound{6};
+
 // A link lost after the commit was asked for leaves the posting made or
 // not: the server is asked on a new link, within a bound of its own (Esc
 // ends it sooner). Made: true. Rolled back: the error says nothing was
@@ -45,8 +49,8 @@ bool PostedDespiteTheLostLink(QWidget& window, const db::TSQLConnection& lost,
         question.Stop();
         question.Connection().Cancel(db::eCancelRaise);
     });
-    bound.start(db::kCommitQuestionBound);
-    const auto until = std::chrono::steady_clock::now() + db::kCommitQuestionBound;
+    bound.start(kQuestionBound);
+    const auto until = std::chrono::steady_clock::now() + kQuestionBound;
     try {
         RunDatabaseCall(window, question.Connection(), [&] { fate = question.Ask(until); });
     } catch (const common::EAbort&) {

@@ -21,7 +21,8 @@ inline constexpr const char* kPostedThenLinkLost =
 // A lost link after which the server said the commit was not made.
 inline constexpr SQLResult kLinkLostNothingPosted = 335544721;  // isc_network_error
 
-// How long the server is asked about a lost commit when nothing else bounds it.
+// How long the command line asks the server about a lost commit when no
+// --limite bounds it.
 inline constexpr std::chrono::seconds kCommitQuestionBound{15};
 
 // The link went after the commit was asked for: the server must be asked.

@@ -162,6 +162,13 @@ void TcpRelay::Run(int listener, int wakeUp) {
             (void)!read(wakeUp, &command, 1);
             if (command == 's')
                 break;
+            if (command == 'a') {
+                for (Link& link : links) {
+                    link.answersLeft = 0;
+                    link.requestsPass = true;
+                }
+                continue;
+            }
             frozen = command == 'f';
             continue;
         }

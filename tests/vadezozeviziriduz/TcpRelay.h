@@ -30,6 +30,9 @@ public:
     // Stops forwarding, and forwards again; may come before Start.
     void Freeze();
     void Thaw();
+    // The links open now pass no more answers, but still the requests (a
+    // reply lost on the way back); links made later work.
+    void WithholdAnswersNow() { Tell('a'); }
     // Holds the server's first answer on each link made from now on this long.
     void DelayFirstAnswer(std::chrono::milliseconds delay) { firstAnswerDelay_ = delay; }
     // Each link made from now on forwards only its first `answers` reads from
