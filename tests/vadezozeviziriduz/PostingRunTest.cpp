@@ -158,6 +158,28 @@ private slots:
 
     void cleanup() { window_.reset(); }
 
+    // The date fields show the regional short date as the statement sends it
+    // (es_CO: d/MM/yy); a two-digit year typed in is the one the statement's
+    // reader takes, in the hundred years around the current one.
+    void dateFieldsShowTheShortDateAsSent() {
+        QCOMPARE(W().EFecIni->text(), QStringLiteral("20/01/03"));
+        const int year = QDate::currentDate().year();
+        const struct {
+            const char* typed;
+            int expected;
+        } cases[] = {{"03", 2003}, {"99", 1999}, {"60", 2060}};
+        for (const auto& c : cases) {
+            W().EFecIni->setFocus();
+            W().EFecIni->setSelectedSection(QDateTimeEdit::YearSection);
+            QTest::keyClicks(W().EFecIni, QString::fromLatin1(c.typed));
+            QTest::keyClick(W().EFecIni, Qt::Key_Return);
+            const int expected = c.expected > year + 49 ? c.expected - 100
+                                 : c.expected < year - 50 ? c.expected + 100
+                                                          : c.expected;
+            QCOMPARE(W().EFecIni->date().year(), expected);
+        }
+    }
+
     void postingCommitsAndClosesTheWindow() {
         AddInvoice(Database(), "FV", 1, "2026-03-01");
         AddInvoice(Database(), "FV", 2, "2026-03-31");
