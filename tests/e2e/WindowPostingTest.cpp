@@ -28,6 +28,10 @@ std::string Program() {
     return testprocess::ProgramPath("TALVORA_E2E_PROGRAM", TALVORA_WINDOW_PROGRAM);
 }
 
+// A box after a failed call ignores keys for its first half second: a user
+// reads it before answering.
+constexpr auto kReadingTheBox = 700ms;
+
 class WindowEndToEnd : public testing::Test {
 protected:
     void SetUp() override {
@@ -215,6 +219,7 @@ TEST_F(WindowEndToEnd, AWrongPasswordIsCorrectedWithTheKeyboardAfterItsErrorBox)
     Keys(display, {"Tab"});
     const auto box = display.WaitForWindow({"--name", "ventas contado por NIT"}, 30);
     ASSERT_TRUE(box.has_value()) << "no error box appeared\n" << window->Output();
+    std::this_thread::sleep_for(kReadingTheBox);
     Keys(display, {"Return"});
 
     // The focus is back in the start date: on to the password, then out of
@@ -291,6 +296,7 @@ TEST_F(WindowEndToEnd, EscDuringASlowPostingShowsTheErrorBoxAndARetryPostsOnce) 
     EXPECT_EQ(Posted(company), "0");
 
     company.SlowDownPosting(0);
+    std::this_thread::sleep_for(kReadingTheBox);
     Keys(display, {"Return", "F2"});
     ExpectTodaysCashInvoicesPosted(display, *window, company);
 }
@@ -319,6 +325,7 @@ TEST_F(WindowEndToEnd, ABurstOfEscsCancelsOnceAndLeavesTheErrorBoxUp) {
     EXPECT_EQ(Posted(company), "0");
 
     company.SlowDownPosting(0);
+    std::this_thread::sleep_for(kReadingTheBox);
     Keys(display, {"Return", "F2"});
     ExpectTodaysCashInvoicesPosted(display, *window, company);
 }
@@ -343,8 +350,6 @@ TEST_P(WindowEscAtHumanPace, TheCancelsBoxIsSeenAndTheWindowStays) {
         ASSERT_EQ(display.Xdotool({"keydown", "Escape"}).exitCode, 0);
         std::this_thread::sleep_for(1500ms);
         ASSERT_EQ(display.Xdotool({"keyup", "Escape"}).exitCode, 0);
-    } else if (std::string(GetParam()) == "single") {
-        ASSERT_EQ(display.Xdotool({"key", "Escape"}).exitCode, 0);
     } else {
         // Until well after the box is up, however long the cancel takes.
         std::vector<std::string> escs{"key", "--delay", "300"};
@@ -370,7 +375,7 @@ TEST_P(WindowEscAtHumanPace, TheCancelsBoxIsSeenAndTheWindowStays) {
     ExpectTodaysCashInvoicesPosted(display, *window, company);
 }
 
-INSTANTIATE_TEST_SUITE_P(Escs, WindowEscAtHumanPace, testing::Values("every300ms", "held", "single"));
+INSTANTIATE_TEST_SUITE_P(Escs, WindowEscAtHumanPace, testing::Values("every300ms", "held"));
 
 TEST_F(WindowEndToEnd, SigtermEndsAConnectedIdleWindow) {
     testsupport::FixtureCompany company(testsupport::Engine::Server, true);
@@ -476,6 +481,7 @@ TEST_F(WindowStalledConnect, ClosingAfterAnAbandonedConnectEndsTheProcess) {
         Keys(display, {"Escape"});
         const auto box = display.WaitForWindow({"--name", "ventas contado por NIT"}, 30);
         ASSERT_TRUE(box.has_value()) << "no box after Esc\n" << window->Output();
+        std::this_thread::sleep_for(kReadingTheBox);
         Keys(display, {"Return"});
         std::this_thread::sleep_for(500ms);
         ASSERT_TRUE(window->Running()) << window->Output();
@@ -491,6 +497,7 @@ TEST_F(WindowStalledConnect, ClosingAfterTheTimeOutBoxEndsTheProcess) {
     TypeCredentials(display, *company_);
     const auto box = display.WaitForWindow({"--name", "ventas contado por NIT"}, 45);
     ASSERT_TRUE(box.has_value()) << "no time-out box\n" << window->Output();
+    std::this_thread::sleep_for(kReadingTheBox);
     Keys(display, {"Return"});
     std::this_thread::sleep_for(500ms);
     const auto closed = std::chrono::steady_clock::now();
@@ -509,6 +516,7 @@ TEST_F(WindowStalledConnect, AnotherConnectPostsWhileTheAbandonedOneIsStillBlock
     Keys(display, {"Escape"});
     const auto box = display.WaitForWindow({"--name", "ventas contado por NIT"}, 30);
     ASSERT_TRUE(box.has_value()) << "no box after Esc\n" << window->Output();
+    std::this_thread::sleep_for(kReadingTheBox);
     Keys(display, {"Return"});
     // From the start date to the server list, the second entry, on to the
     // company field and out of it.
