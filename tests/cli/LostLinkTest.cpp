@@ -68,6 +68,7 @@ struct StalledRun {
     int answers;
     bool requestsPass;  // only the answers stop
     Bound bound;
+    std::optional<bool> expectPosted;
     std::unique_ptr<testsupport::FixtureCompany> company;
     std::unique_ptr<TcpRelay> relay;
     std::vector<std::string> argv;
@@ -96,8 +97,9 @@ protected:
     void SetUp() override { TALVORA_REQUIRE_FIREBIRD(); }
 
     // Only the run's own link goes silent: a new one made afterwards works.
-    void Start(int answers, Bound bound, bool requestsPass = false) {
-        StalledRun run{answers, requestsPass, bound,
+    void Start(int answers, Bound bound, bool requestsPass = false,
+               std::optional<bool> expectPosted = std::nullopt) {
+        StalledRun run{answers, requestsPass, bound, expectPosted,
                        std::make_unique<testsupport::FixtureCompany>(testsupport::Engine::Server, true),
                        nullptr, {}, {}, nullptr, {}, {}, {}, {}, false, false};
         const testsupport::ServerAddress server = testsupport::TestServerAddress();
@@ -170,6 +172,9 @@ protected:
             << " ms after its message\n"
             << output;
         const bool unknown = output.find(kUnknown) != std::string::npos;
+        if (run.expectPosted) {
+            EXPECT_EQ(run.Posted(), *run.expectPosted) << output;
+        }
         // The commit made, its answer lost: Firebird 4 says so when asked.
         if (run.requestsPass) {
             EXPECT_TRUE(run.Posted()) << output;
@@ -233,9 +238,9 @@ TEST_F(LostLink, EachRunEndsAtItsBoundAndSaysWhatTheDatabaseHolds) {
         }
     } else {
         for (const Bound bound : {Bound::Limit, Bound::Signal}) {
-            Start(login + 1, bound);
-            Start(commitAnswer - 1, bound, true);
-            Start(commitAnswer, bound);
+            Start(login + 1, bound, false, false);
+            Start(commitAnswer - 1, bound, true, true);
+            Start(commitAnswer, bound, false, true);
         }
     }
     WatchAll();
