@@ -6,6 +6,7 @@
 #include "app/MessageBoxes.h"
 
 #include <QCursor>
+#include <QLibraryInfo>
 #include <QThread>
 #include <QWidget>
 #include <cstdio>
@@ -60,7 +61,24 @@ Application::~Application() {
         theApplication = nullptr;
 }
 
+void Application::LoadQtTranslations(const QLocale& locale) {
+    if (qtTranslator_ != nullptr) {
+        removeTranslator(qtTranslator_);
+        delete qtTranslator_;
+        qtTranslator_ = nullptr;
+    }
+    auto* translator = new QTranslator(this);
+    if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(translator);
+        qtTranslator_ = translator;
+    } else {
+        delete translator;
+    }
+}
+
 void Application::Initialize() {
+    LoadQtTranslations(QLocale::system());
     // The dates of a posting are written with the user's regional settings:
     // read now, before any window, and again whenever the locale changes.
     common::ReloadRegionalSettings();

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
 #include <QPointer>
+#include <QTranslator>
 #include <QWidget>
 #include <exception>
 #include <functional>
@@ -25,6 +27,10 @@ public:
 
     void Initialize();
     std::string Title; // 8-bit Windows-1252 text
+
+    // Qt's own texts (the boxes' buttons) in the locale's language, when the
+    // platform has them (Debian: qt6-translations-l10n); otherwise English.
+    void LoadQtTranslations(const QLocale& locale);
 
     // Constructs the window, stores it in `reference`, runs its creation
     // handler under a catch-all of its own (an error is shown before the
@@ -62,6 +68,7 @@ private:
     void DestroyForms();
 
     InputHook inputHook_;
+    QTranslator* qtTranslator_ = nullptr;
     ::ShowCommand showCommand_ = ShowCommand::Normal;
     bool terminated_ = false;
     QPointer<QWidget> mainForm_;

@@ -1,5 +1,6 @@
 #include "app/MessageBoxes.h"
 
+#include "app/BoxKeyGuard.h"
 #include "common/QtAnsiText.h"
 
 #include <QApplication>
@@ -76,6 +77,12 @@ private:
     QPointer<QWidget> active_;
 };
 
+// Runs the box, guarded against keys when a failed call asked for it.
+int ExecGuarded(QMessageBox& box) {
+    if (BoxKeyGuard::TakeArmed()) new BoxKeyGuard(box);  // the box's child
+    return box.exec();
+}
+
 } // namespace
 
 std::string ErrorBoxText(const std::string& message) {
@@ -97,11 +104,11 @@ void ShowErrorBox(const std::string& caption, const std::string& text) {
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     ModalScope scope;
-    box.exec();
+    ExecGuarded(box);
 }
 
 void ShowInformationBox(const std::string& caption, const std::string& text) {
     InformationBox box(caption, text);
     ModalScope scope;
-    box.exec();
+    ExecGuarded(box);
 }

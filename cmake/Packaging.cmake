@@ -107,8 +107,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://localhost/talvora")
 # with dlopen, so it and its embedded engine (the demo's plain-directory server
 # entries) are named by hand: Debian 12 ships Firebird 3, Debian 13 Firebird 4.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own translations give the boxes' buttons the user's language.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libfbclient2 (>= 3.0), firebird4.0-server-core | firebird3.0-server-core (>= 3.0)")
+    "libfbclient2 (>= 3.0), firebird4.0-server-core | firebird3.0-server-core (>= 3.0), qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "firebird4.0-utils | firebird3.0-utils")
 
 include(CPack)

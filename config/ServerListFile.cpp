@@ -1,5 +1,6 @@
 #include "config/ServerListFile.h"
 
+#include "common/AnsiText.h"
 #include "config/ServerLines.h"
 
 #ifdef _WIN32
@@ -17,6 +18,12 @@ namespace config {
 
 std::string ServerListPath(const std::string& directory) {
     return directory + kPathSeparator + kServerListFileName;
+}
+
+std::string PathForMessage(const std::string& path) {
+    constexpr std::size_t kKept = 120;  // each end
+    if (path.size() <= 2 * kKept + 3) return path;
+    return path.substr(0, kKept) + "..." + path.substr(path.size() - kKept);
 }
 
 #ifdef _WIN32
@@ -38,13 +45,24 @@ private:
     HANDLE handle_;
 };
 
+// The system's 8-bit text as the file system's own UTF-16.
+std::wstring WidePath(const std::string& path) {
+    const std::string utf8 = common::ansiToUtf8(path);
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                           nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                        length);
+    return wide;
+}
+
 } // namespace
 
 std::optional<std::string> ReadFileExclusively(const std::string& path) {
     // Share mode 0: refused while any other handle holds the file, and no
     // other opener gets it while it is read.
-    const FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    const FileHandle file(CreateFileW(WidePath(path).c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return std::nullopt;
     // A device or a pipe by that name is not a list (and a pipe could block).
     if (GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
@@ -86,7 +104,9 @@ private:
 
 std::optional<std::string> ReadFileExclusively(const std::string& path) {
     // Non-blocking, so that a FIFO in its place cannot hang the start-up.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // The system's texts are 8-bit; the file system's names are UTF-8.
+    const Descriptor file(
+        ::open(common::ansiToUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) return std::nullopt;
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;

@@ -30,6 +30,10 @@ void WriteAll(int fd, const std::string& text) {
 
 } // namespace
 
+void RestoreTerminalBeforeExit() {
+    if (gEchoOff) tcsetattr(gTerminal, TCSAFLUSH, &gSaved);
+}
+
 std::optional<std::string> ReadPasswordFromTerminal(const std::string& prompt) {
     const int terminal = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (terminal < 0) return std::nullopt;

@@ -11,4 +11,7 @@ namespace cli {
 // the user breaks off with Ctrl-C.
 std::optional<std::string> ReadPasswordFromTerminal(const std::string& prompt);
 
+// A signal ends the program while the prompt may be up: echo comes back on.
+void RestoreTerminalBeforeExit();
+
 } // namespace cli

@@ -63,8 +63,8 @@ std::string DefaultServer() {
     const auto registry = config::LocalMachine();
     const auto directory = config::ReadInstallDirectory(*registry);
     if (!directory) throw common::Exception(config::kInstallKeyMissingMessage);
-    const std::string path = config::ServerListPath(*directory);
-    const auto bytes = config::ReadFileExclusively(path);
+    const auto bytes = config::ReadFileExclusively(config::ServerListPath(*directory));
+    const std::string path = config::PathForMessage(config::ServerListPath(*directory));
     if (!bytes)
         throw common::Exception("No se puede leer el archivo " + path +
                                 " (no existe, no es un archivo, no hay permiso o est\xE1 "
@@ -82,6 +82,9 @@ std::string DefaultServer() {
 PostingRequest BuildRequest(const Options& options) {
     PostingRequest request;
     request.server = options.server ? common::utf8ToAnsi(*options.server) : DefaultServer();
+    // As an empty list entry: it would open "/datos/..." on the embedded engine.
+    if (request.server.find_first_not_of(' ') == std::string::npos)
+        throw common::Exception("El servidor (--servidor) est\xE1 vac\xEDo: indique uno.");
     request.user = common::utf8ToAnsi(options.user);
     request.company = common::utf8ToAnsi(options.company);
     const auto start = DateOf(options.startDate);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -37,7 +38,8 @@ public:
     RunStopped(int signal, std::string message, bool commitUnknown)
         : Exception(std::move(message)), signal_(signal), commitUnknown_(commitUnknown) {}
     int Signal() const { return signal_; }
-    // The link was lost after the commit was asked for.
+    // The link was lost after the commit was asked for, and the server could
+    // not say what became of it.
     bool CommitUnknown() const { return commitUnknown_; }
 
 private:
@@ -45,9 +47,35 @@ private:
     bool commitUnknown_;
 };
 
-// The number of rows the posting procedure returned. Errors leave as
-// common::Exception with the database layer's composed text; a cancelled run
-// as RunStopped.
-std::size_t RunPosting(const PostingRequest& request, const RunBounds& bounds = {});
+// How a posting ended that went through.
+struct PostingResult {
+    std::size_t rows = 0;  // the posting procedure's
+    // The link went after the commit was asked for; the server said it was made.
+    bool linkLostAfterCommit = false;
+    // It had been cancelled meanwhile (see RunStopped), too late to stop it.
+    std::optional<RunStopped> stopped;
+};
+
+// The components of one run. The connection is ended by End or at the
+// latest when this goes, after the outcome has been told.
+class PostingRun {
+public:
+    PostingRun();
+    ~PostingRun();
+    PostingRun(const PostingRun&) = delete;
+    PostingRun& operator=(const PostingRun&) = delete;
+
+    // Errors leave as common::Exception with the database layer's composed
+    // text; a cancelled run as RunStopped. A lost commit is asked about
+    // first: a rollback then reads as a lost link that posted nothing.
+    PostingResult Post(const PostingRequest& request, const RunBounds& bounds = {});
+    // Disconnects within `bounds`; the outcome is already known, so no error
+    // of it counts.
+    void End(const RunBounds& bounds = {});
+
+private:
+    struct Components;
+    std::unique_ptr<Components> components_;
+};
 
 } // namespace cli

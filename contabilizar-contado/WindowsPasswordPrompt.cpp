@@ -57,6 +57,8 @@ std::string ToUtf8(const std::wstring& wide) {
 
 } // namespace
 
+void RestoreTerminalBeforeExit() {}
+
 std::optional<std::string> ReadPasswordFromTerminal(const std::string& prompt) {
     // A console without a window (a job started with CREATE_NO_WINDOW) has
     // nobody to type: no prompt there, it would wait for ever.

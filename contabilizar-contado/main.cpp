@@ -5,6 +5,7 @@
 #include "common/Exception.h"
 #include "common/TerminationSignals.h"
 #include "contabilizar-contado/CommandLine.h"
+#include "contabilizar-contado/PasswordPrompt.h"
 #include "contabilizar-contado/PostingRequest.h"
 #include "contabilizar-contado/PostingRun.h"
 #include "contabilizar-contado/ProgramText.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -48,9 +50,46 @@ void Print(std::FILE* stream, const std::string& ansiText) {
     std::fflush(stream);
 }
 
+std::string InterruptedText(int signal) {
+    return std::string("Ejecuci\xF3n interrumpida (") + SignalName(signal) +
+           "): se cancel\xF3 lo que estaba en curso.";
+}
+
+// SIGHUP ends the run as SIGTERM does.
+int SignalExitCode(int signal) {
+    return signal == SIGINT ? 128 + SIGINT : 128 + SIGTERM;
+}
+
+// Set once a posting run watches gSignal; before, a signal ends the program
+// at once (nothing can have been posted yet).
+std::atomic<bool> gRunWatches{false};
+
+void SignalArrived(int signal) {
+    int none = 0;
+    gSignal.compare_exchange_strong(none, signal);
+    if (gRunWatches) return;
+    cli::RestoreTerminalBeforeExit();
+    Print(stderr, InterruptedText(signal));
+    Print(stderr, db::kNothingWasPosted);
+    std::_Exit(SignalExitCode(signal));
+}
+
+void PrintStopped(const cli::RunStopped& stopped, const cli::Options& options) {
+    Print(stderr, stopped.Message());
+    if (stopped.Signal() == 0)
+        Print(stderr, "Se pas\xF3 el l\xEDmite de " + std::to_string(*options.limitSeconds) +
+                          (*options.limitSeconds == 1 ? " segundo" : " segundos") +
+                          " (--limite): se cancel\xF3 la ejecuci\xF3n.");
+    else
+        Print(stderr, InterruptedText(stopped.Signal()));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything else, so that no signal finds the default action.
+    common::BlockTerminationSignals();
+    common::WatchTerminationSignals(SignalArrived);
     cli::UseUtf8Console();
     common::IgnoreBrokenPipes();
     cli::Options options;
@@ -67,43 +106,36 @@ int main(int argc, char** argv) {
         return kHelpShown;
     }
 
+    // The outcome is told before the connection ends: a disconnect that
+    // hangs can never hide it, and the exit code is the posting's.
+    cli::PostingRun run;
+    cli::RunBounds bounds;
+    bounds.signal = &gSignal;
+    int exitCode = kFailed;
     try {
         const cli::PostingRequest request = cli::BuildRequest(options);
-        // From here on a signal cancels the run instead of killing it
-        // (before, the password prompt's own handlers restore the terminal).
-        common::BlockTerminationSignals();
-        common::WatchTerminationSignals([](int signal) {
-            int none = 0;
-            gSignal.compare_exchange_strong(none, signal);
-        });
-        cli::RunBounds bounds;
         if (options.limitSeconds) bounds.limit = std::chrono::seconds(*options.limitSeconds);
-        bounds.signal = &gSignal;
-        const std::size_t rows = cli::RunPosting(request, bounds);
-        if (rows == 0) {
+        gRunWatches = true;
+        const cli::PostingResult result = run.Post(request, bounds);
+        if (result.stopped) PrintStopped(*result.stopped, options);
+        if (result.rows == 0) {
             Print(stdout, "No se pudo contabilizar las facturas.");
-            return kNothingPosted;
+            exitCode = kNothingPosted;
+        } else {
+            Print(stdout, "Facturas contabilizadas: " + std::to_string(result.rows) + ".");
+            exitCode = kPosted;
         }
-        Print(stdout, "Facturas contabilizadas: " + std::to_string(rows) + ".");
-        return kPosted;
+        if (result.linkLostAfterCommit) Print(stderr, db::kPostedThenLinkLost);
     } catch (const cli::RunStopped& stopped) {
-        Print(stderr, stopped.Message());
-        if (stopped.Signal() == 0)
-            Print(stderr, "Se pas\xF3 el l\xEDmite de " + std::to_string(*options.limitSeconds) +
-                              " segundos (--limite): se cancel\xF3 la ejecuci\xF3n.");
-        else
-            Print(stderr, std::string("Ejecuci\xF3n interrumpida (") + SignalName(stopped.Signal()) +
-                              "): se cancel\xF3 lo que estaba en curso.");
+        PrintStopped(stopped, options);
         Print(stderr, stopped.CommitUnknown() ? db::kOutcomeUnknown : db::kNothingWasPosted);
-        // SIGHUP ends the run as SIGTERM does.
-        return stopped.Signal() == 0        ? kFailed
-               : stopped.Signal() == SIGINT ? 128 + SIGINT
-                                            : 128 + SIGTERM;
+        exitCode = stopped.Signal() == 0 ? kFailed : SignalExitCode(stopped.Signal());
     } catch (const common::EDatabaseError& error) {
         Print(stderr, error.Message());
         // A lost link leaves the user wondering: the posting runs in one
-        // transaction, rolled back unless the link went during the commit.
-        if (error.Code() == db::DBXERR_COMMITUNKNOWN)
+        // transaction, rolled back unless the link went during the commit
+        // and the server could not say.
+        if (db::OutcomeUnknown(error))
             Print(stderr, db::kOutcomeUnknown);
         else if (db::IsLostConnection(error.Code()))
             Print(stderr, db::kNothingWasPosted);
@@ -112,5 +144,6 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         Print(stderr, error.what());
     }
-    return kFailed;
+    run.End(bounds);
+    return exitCode;
 }

@@ -27,12 +27,14 @@ void EndOnSignal() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // First of all: a signal that comes before the window waits for the
+    // watch below instead of ending the program unannounced.
+    common::BlockTerminationSignals();
     if (AsksForUsage(argc, argv)) {
         const std::string usage = UsageText();
         std::fwrite(usage.data(), 1, usage.size(), stdout);
         return 0;
     }
-    common::BlockTerminationSignals();
     common::IgnoreBrokenPipes();
 #ifdef _WIN32
     AdaptToWine(argc, argv);

@@ -34,7 +34,7 @@ esac
 
 packages=(
   build-essential cmake ninja-build pkg-config clang "$clang_runtime"
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   "firebird$firebird-server" "firebird$firebird-server-core" "firebird$firebird-utils"
   firebird-dev libfbclient2
   libgtest-dev libgmock-dev libbenchmark-dev

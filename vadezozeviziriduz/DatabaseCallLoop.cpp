@@ -1,6 +1,7 @@
 #include "vadezozeviziriduz/DatabaseCallLoop.h"
 
 #include "app/Application.h"
+#include "app/BoxKeyGuard.h"
 #include "common/Exception.h"
 #include "db/components/DatabaseCall.h"
 #include "vadezozeviziriduz/TypeAhead.h"
@@ -66,6 +67,13 @@ public:
         TypeAhead& keys = TypeAhead::Instance();
         if (keys.IsReplayed(event))
             return false;
+        // The close box asks what Esc asks: the call is cancelled.
+        if (event->type() == QEvent::Close && event->spontaneous()) {
+            call_.Cancel();
+            keys.Discard();
+            event->ignore();
+            return true;
+        }
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->type() == QEvent::KeyPress && key->key() == Qt::Key_Escape &&
@@ -137,6 +145,8 @@ void RunDatabaseCall(QWidget& window, db::TSQLConnection& connection,
     if (!succeeded) {
         keys.Discard();
         LetTypingEnd();
+        // The box that tells of it must be seen, whatever keys still come.
+        if (error && !gate.endRequested) BoxKeyGuard::ArmForNextBox();
     }
     runningGate = outerGate;
     keys.CallEnded();

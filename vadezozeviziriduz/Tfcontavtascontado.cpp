@@ -73,12 +73,8 @@ QLineEdit* CreateEdit(QWidget* parent, const char* name, QRect geometry) {
 
 QDateEdit* CreateDatePicker(QWidget* parent, const char* name, QRect geometry) {
     QDateEdit* picker = Create<DatePicker>(parent, name);
-    // The regional short date; a two-digit year is widened, since the editor
-    // would read a typed "03" as 1903.
-    QString format = common::ShortDateQtFormat(common::SystemTimeLocale());
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    picker->setDisplayFormat(format);
+    // The regional short date, as the statement sends it.
+    picker->setDisplayFormat(common::ShortDateQtFormat(common::SystemTimeLocale()));
     picker->setCalendarPopup(true);
     picker->setDate(QDate(2003, 1, 20));
     picker->setGeometry(geometry);

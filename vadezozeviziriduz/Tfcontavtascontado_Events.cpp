@@ -47,6 +47,8 @@ bool Tfcontavtascontado::IsKeyForThisWindow(const QObject* receiver) const {
 bool Tfcontavtascontado::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && IsKeyForThisWindow(watched)) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Esc held down to close a box must not close the window as well.
+        if (key->key() == Qt::Key_Escape && key->isAutoRepeat()) return false;
         RunHandler(this, [this, key] { FormKeyDown(key->key(), key->modifiers()); });
         return false; // never consumed
     }

@@ -6,6 +6,7 @@
 #include "common/QtAnsiText.h"
 #include "common/RegionalSettings.h"
 #include "db/driver/DriverInterface.h"
+#include "db/posting/CommitQuestion.h"
 #include "db/posting/PostingOutcome.h"
 #include "db/posting/PostingStatement.h"
 #include "app/Application.h"
@@ -16,6 +17,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <functional>
 
@@ -28,16 +30,45 @@ std::string ShortDateText(const QDate& date) {
     return common::ShortDateText(day, common::RegionalSettings());
 }
 
+// The user waits for the box: the server is asked this long at most (Esc
+// stops it sooner).
+constexpr std::chrono::seconds kQuestionBound{6};
+
 // A link lost after the commit was asked for leaves the posting made or
-// not: a blind retry could post twice, so the box asks for a check first.
-void TellWhenTheOutcomeIsUnknown(const std::function<void()>& posting) {
+// not: the server is asked on a new link, within a bound of its own (Esc
+// ends it sooner). Made: true. Rolled back: the error says nothing was
+// posted. Not known: a blind retry could post twice, so the box asks for a
+// check first.
+bool PostedDespiteTheLostLink(QWidget& window, const db::TSQLConnection& lost,
+                              const common::EDatabaseError& error) {
+    db::CommitQuestion question(lost);
+    db::CommitFate fate = db::CommitFate::Unknown;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [&question] {
+        question.Stop();
+        question.Connection().Cancel(db::eCancelRaise);
+    });
+    bound.start(kQuestionBound);
+    const auto until = std::chrono::steady_clock::now() + kQuestionBound;
     try {
-        posting();
-    } catch (const common::EDatabaseError& error) {
-        if (error.Code() != db::DBXERR_COMMITUNKNOWN) throw;
-        throw common::EDatabaseError(ErrorBoxText(error.Message()) + "\n\n" + db::kOutcomeUnknown,
-                                     error.Code());
+        RunDatabaseCall(window, question.Connection(), [&] { fate = question.Ask(until); });
+    } catch (const common::EAbort&) {
+        throw;
+    } catch (const common::Exception&) {
+        fate = db::CommitFate::Unknown;
     }
+    switch (fate) {
+    case db::CommitFate::Committed:
+        return true;
+    case db::CommitFate::RolledBack:
+        throw common::EDatabaseError(ErrorBoxText(error.Message()) + "\n\n" + db::kNothingWasPosted,
+                                     db::kLinkLostNothingPosted);
+    case db::CommitFate::Unknown:
+        break;
+    }
+    throw common::EDatabaseError(ErrorBoxText(error.Message()) + "\n\n" + db::kOutcomeUnknown,
+                                 error.Code());
 }
 
 } // namespace
@@ -53,16 +84,22 @@ void Tfcontavtascontado::SpeedButton3Click() {
     const std::string statement =
         db::PostingStatement(ShortDateText(EFecIni->date()), ShortDateText(EFecFin->date()),
                              common::ToAnsi(Pref->text()));
-    TellWhenTheOutcomeIsUnknown([this, &statement] {
+    bool linkLostAfterCommit = false;
+    try {
         RunDatabaseCall(*this, Talvora, [this, &statement] {
             CRepArticulos.Close();
             CRepArticulos.SetCommandText(statement);
             CRepArticulos.Open();
         });
-    });
+    } catch (const common::EDatabaseError& error) {
+        if (!db::OutcomeUnknown(error)) throw;
+        linkLostAfterCommit = PostedDespiteTheLostLink(*this, Talvora, error);
+    }
     HideBusyPanel();
     RepaintSynchronously();
-    if (CRepArticulos.IsEmpty())
+    if (linkLostAfterCommit)
+        ShowMessage(db::kPostedThenLinkLost);
+    else if (CRepArticulos.IsEmpty())
         ShowMessage("No se pudo contabilizar las facturas.");
     CRepArticulos.Close();
     close();

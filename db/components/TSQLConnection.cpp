@@ -229,6 +229,14 @@ void TSQLConnection::UnregisterDataSet(TSQLQuery* dataSet) {
 
 void TSQLConnection::RaiseError(SQLResult code, ISQLErrorSource* source) {
     lastErrorText_ = ComposeErrorText(code, source, lastErrorText_);
+    if (code == DBXERR_COMMITUNKNOWN) {
+        std::int64_t id = 0;
+        std::int32_t length = 0;
+        if (!connection_ || connection_->GetOption(eConnTransactionId, &id, sizeof id, &length) !=
+                                SQL_SUCCESS)
+            id = 0;
+        lostCommitTransactionId_ = id;
+    }
     // A dead attachment would fail every later statement: close it (and the
     // datasets on it) once its text is taken, so the next open connects again.
     if (state_ == csStateOpen && IsLostConnection(code)) Close();

@@ -67,6 +67,10 @@ public:
     // asking `source` (may be null) for its message; records the last error
     // text. A code that says the server link is gone closes the connection.
     [[noreturn]] void RaiseError(SQLResult code, ISQLErrorSource* source);
+    // After DBXERR_COMMITUNKNOWN: the server's id of the transaction whose
+    // commit was asked for (0 when the driver could not tell), kept past the
+    // close that the lost link brings.
+    std::int64_t LostCommitTransactionId() const { return lostCommitTransactionId_; }
 
 private:
     void DoConnect();
@@ -80,6 +84,7 @@ private:
     TConnectionState state_ = csStateClosed;
     std::string lastErrorText_;
     std::int32_t maxStmtsPerConn_ = 0;
+    std::int64_t lostCommitTransactionId_ = 0;
     void* libraryHandle_ = nullptr;
     db::GetDriverFunc getDriver_ = nullptr;
     ISQLDriver* driver_ = nullptr;

@@ -52,6 +52,7 @@ void TSQLQuery::Open() {
         return;
     if (!SQLConnection)
         throw common::EDatabaseError("Missing SQLConnection property");
+    rowsRead_ = 0;
     try {
         execute();
         Next();
@@ -102,6 +103,7 @@ void TSQLQuery::Next() {
     if (rc)
         RaiseError(rc, cursor_);
     eof_ = false;
+    ++rowsRead_;
 }
 
 void TSQLQuery::Close() {

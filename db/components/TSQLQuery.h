@@ -37,6 +37,9 @@ public:
     // Reads the next row; Eof() after the last one.
     void Next();
     bool Eof() const { return eof_; }
+    // Rows read since the last Open, kept when it fails or closes: a commit
+    // whose answer was lost after the last row still knows what it posted.
+    std::uint64_t RowsRead() const { return rowsRead_; }
     // Releases the cursor and the statement; the connection stays open.
     void Close();
     bool Active() const { return cursor_ != nullptr; }
@@ -55,6 +58,7 @@ private:
     ISQLCommand* command_ = nullptr;
     ISQLCursor* cursor_ = nullptr;
     bool eof_ = true;
+    std::uint64_t rowsRead_ = 0;
     // Statements counted toward the client library's limit per connection.
     std::int32_t activeStatements_ = 0;
     // The statement runs on SQLConnection or, past that limit, on this clone.

@@ -72,6 +72,10 @@ ParameterBlock TransactionBlock(const ConnectionSettings& settings) {
         break;
     }
     tpb.push_back(settings.waitOnLocks ? isc_tpb_wait : isc_tpb_nowait);
+    // A rollback that undoes the work is recorded as a commit; without the
+    // undo it is recorded as a rollback, so that after a lost link another
+    // attachment can tell whether the work was committed.
+    tpb.push_back(isc_tpb_no_auto_undo);
     return tpb;
 }
 

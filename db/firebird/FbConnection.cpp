@@ -50,15 +50,21 @@ SQLResult FbConnection::connect(const char* database, const char* userName, cons
 SQLResult FbConnection::cancel(TCancelKind kind) {
     if (kind != eCancelRaise && kind != eCancelAbort)
         return error_.Fail(DBXERR_INVALIDPARAM, "unknown cancel kind");
+    std::shared_ptr<Session> session;
     {
         std::lock_guard lock(attemptMutex_);
         if (attempt_) {
             attempt_->GiveUp();
             return SQL_SUCCESS;
         }
+        if (detach_) {
+            detach_->GiveUp();
+            return SQL_SUCCESS;
+        }
+        session = session_;  // a disconnect replaces it
     }
     const std::optional<CancelOutcome> outcome =
-        session_->Cancel(kind == eCancelRaise ? fb_cancel_raise : fb_cancel_abort);
+        session->Cancel(kind == eCancelRaise ? fb_cancel_raise : fb_cancel_abort);
     // Nothing to tell the caller through error_: the running call owns it.
     if (!outcome) return DBXERR_INVALIDHNDL;
     switch (*outcome) {
@@ -74,12 +80,25 @@ SQLResult FbConnection::cancel(TCancelKind kind) {
 
 SQLResult FbConnection::disconnect() {
     if (!session_->attachment()) return SQL_SUCCESS;
-    try {
-        session_->Detach();
-        return SQL_SUCCESS;
-    } catch (const ClientError& error) {
-        return error_.Fail(error);
+    auto detach = std::make_shared<DetachAttempt>(session_);
+    {
+        std::lock_guard lock(attemptMutex_);
+        detach_ = detach;
     }
+    DetachAttempt::Result result = detach->Wait();
+    // A detach given up may still be running: the next connect gets a session
+    // of its own.
+    auto next = std::make_shared<Session>(client_);
+    next->settings = session_->settings;
+    next->SetLastTransactionId(session_->lastTransactionId());
+    {
+        std::lock_guard lock(attemptMutex_);
+        detach_.reset();
+        session_ = std::move(next);
+    }
+    if (result.code != SQL_SUCCESS)
+        return error_.Fail(result.code, TextFromClient(std::move(result.message)));
+    return SQL_SUCCESS;
 }
 
 SQLResult FbConnection::getSQLCommand(ISQLCommand** command) {

@@ -8,6 +8,7 @@
 
 #include "db/driver/DriverInterface.h"
 #include "db/firebird/AttachAttempt.h"
+#include "db/firebird/DetachAttempt.h"
 #include "db/firebird/ErrorState.h"
 #include "db/firebird/Session.h"
 
@@ -41,6 +42,7 @@ private:
     ErrorState error_;
     std::mutex attemptMutex_;
     std::shared_ptr<AttachAttempt> attempt_;  // while a connect waits for its attach
+    std::shared_ptr<DetachAttempt> detach_;   // while a disconnect waits for its detach
 };
 
 } // namespace fbdriver

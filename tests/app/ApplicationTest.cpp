@@ -119,6 +119,19 @@ private slots:
         QCOMPARE(boxes.Last().Buttons.size(), 1);
     }
 
+    // The error box's button in the platform's language, from Qt's own
+    // translations (English where there are none, as on Windows).
+    void errorBoxButtonInTheLocalesLanguage() {
+        theApplication->LoadQtTranslations(QLocale(QStringLiteral("es_CO")));
+        ModalBoxCatcher boxes;
+        ShowErrorBox(title, "Servidor no disponible.");
+        theApplication->LoadQtTranslations(QLocale::c());
+        QCOMPARE(boxes.Count(), 1);
+        QCOMPARE(boxes.Last().Buttons, QStringList{QStringLiteral("Aceptar")});
+        ShowErrorBox(title, "Servidor no disponible.");
+        QCOMPARE(boxes.Last().Buttons, QStringList{QStringLiteral("OK")});
+    }
+
     void abortKindShowsNothing_data() {
         QTest::addColumn<std::exception_ptr>("error");
         QTest::newRow("EAbort") << std::make_exception_ptr(common::EAbort("Operation aborted"));

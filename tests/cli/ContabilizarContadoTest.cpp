@@ -235,6 +235,88 @@ TEST(CliServerList, EntryWithAccentsPostsInEitherEncoding) {
     }
 }
 
+// An installation directory with an ñ, in each encoding a hive comes in:
+// the name reaches the file system as its own (UTF-8), the list is read and
+// the posting goes through.
+TEST(CliServerList, InstallationDirectoryWithAccentsInEveryHiveEncoding) {
+    TALVORA_REQUIRE_FIREBIRD();
+    const auto latin1 = [](const std::string& utf8) {  // ñ only, the rest ASCII
+        std::string out;
+        for (std::size_t i = 0; i < utf8.size(); ++i)
+            if (utf8.compare(i, 2, "\xC3\xB1") == 0) {
+                out += '\xF1';
+                ++i;
+            } else {
+                out += utf8[i];
+            }
+        return out;
+    };
+    const auto utf16 = [&](const std::string& utf8) {
+        std::string out = "\xFF\xFE";
+        for (const char c : latin1(utf8)) {
+            out += c;
+            out += '\0';
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::function<std::string(const std::string&)> encode;
+    } cases[] = {{"UTF-8", [](const std::string& text) { return text; }},
+                 {"UTF-8 with a mark", [](const std::string& text) { return "\xEF\xBB\xBF" + text; }},
+                 {"Windows-1252", latin1},
+                 {"UTF-16", utf16}};
+    Company company(Engine::Server);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempFolder installation;
+        const std::string directory = installation.Path() + "/Directorio-\xC3\xB1";
+        installation.Write("Directorio-\xC3\xB1/SERVIDORES.cfg", company.db.ServerEntry() + "\r\n");
+        const std::string hive = "Windows Registry Editor Version 5.00\r\n\r\n"
+                                 "[HKEY_LOCAL_MACHINE\\Software\\KVT\\Talvora2018]\r\n"
+                                 "\"Directorio\"=\"" + directory + "\"\r\n";
+        Environment environment = company.WithPassword(company.user.Password());
+        environment["TALVORA_REGISTRY"] = installation.Write("registry.reg", c.encode(hive));
+        auto arguments = company.Arguments("NADA", 0);  // nothing to post: the login is the point
+        arguments.erase(arguments.begin() + 1, arguments.begin() + 3);  // no --servidor
+        const Result r = testprocess::Run(arguments, environment);
+        EXPECT_EQ(r.exitCode, 1) << Describe(r);
+        EXPECT_EQ(r.out, kNothingPosted) << Describe(r);
+    }
+    // Through the list's server, the posting itself goes through.
+    testsupport::TempFolder installation;
+    const std::string directory = installation.Path() + "/Directorio-\xC3\xB1";
+    installation.Write("Directorio-\xC3\xB1/SERVIDORES.cfg", company.db.ServerEntry() + "\r\n");
+    Environment environment = company.WithPassword(company.user.Password());
+    environment["TALVORA_REGISTRY"] = installation.Write(
+        "registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
+                        "[HKEY_LOCAL_MACHINE\\Software\\KVT\\Talvora2018]\r\n"
+                        "\"Directorio\"=\"" + latin1(directory) + "\"\r\n");
+    auto arguments = company.Arguments("FV", 0);
+    arguments.erase(arguments.begin() + 1, arguments.begin() + 3);
+    const Result r = testprocess::Run(arguments, environment);
+    EXPECT_EQ(r.exitCode, 0) << Describe(r);
+    EXPECT_EQ(r.out, "Facturas contabilizadas: 2.\n");
+}
+
+// A very long installation directory is named, cut in the middle.
+TEST(CliStandalone, AnUnreadableListIsNamedShortened) {
+    testsupport::TempFolder folder;
+    const std::string directory = "/nonexistent/" + std::string(100000, 'x') + "/fin";
+    Environment environment = BaseEnvironment();
+    environment["TALVORA_CLAVE"] = "x";
+    environment["TALVORA_REGISTRY"] = folder.Write(
+        "registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
+                        "[HKEY_LOCAL_MACHINE\\Software\\KVT\\Talvora2018]\r\n"
+                        "\"Directorio\"=\"" + directory + "\"\r\n");
+    const Result r = testprocess::Run({Program(), "-u", "ana", "-c", "01"}, environment);
+    EXPECT_EQ(r.exitCode, 2) << r.err.substr(0, 500);
+    EXPECT_LT(r.err.size(), 1000u) << r.err.substr(0, 500);
+    EXPECT_NE(r.err.find("No se puede leer el archivo /nonexistent/xxx"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("xxx...xxx"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("xxx/fin/SERVIDORES.cfg (no existe"), std::string::npos) << r.err;
+}
+
 // A nightly job's password in a file that only its owner can reach, as ssh
 // and libpq want theirs; the file beats the variable. A prefix without
 // invoices: exit 1 means the login went through, 2 that it did not.
@@ -482,6 +564,34 @@ TEST(CliStandalone, AServerThatNeverAnswersIsGivenUpAtTheConnectTimeout) {
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(20 + 15)) << Describe(r);
     EXPECT_EQ(r.exitCode, 2) << Describe(r);
     EXPECT_NE(r.err.find("connect time-out: the server did not answer within 20 seconds"),
+              std::string::npos)
+        << r.err;
+}
+
+// A blank --servidor is refused as a blank first list entry is: it would
+// open "/datos/..." on this machine's embedded engine.
+TEST(CliStandalone, BlankServerOptionIsRefused) {
+    Environment environment = BaseEnvironment();
+    environment["TALVORA_CLAVE"] = "x";
+    for (const std::string server : {"", " ", "   "}) {
+        const Result r = testprocess::Run({Program(), "-s", server, "-u", "ana", "-c", "01"}, environment);
+        EXPECT_EQ(r.exitCode, 2) << "'" << server << "'\n" << Describe(r);
+        EXPECT_EQ(r.err, "El servidor (--servidor) está vacío: indique uno.\n") << "'" << server << "'";
+    }
+}
+
+// One second is said in the singular.
+TEST(CliStandalone, ALimitOfOneSecondSaysSo) {
+    TcpRelay silent("127.0.0.1", 1);
+    silent.Freeze();
+    silent.Start();
+    Environment environment = BaseEnvironment();
+    environment["TALVORA_CLAVE"] = "x";
+    const Result r = testprocess::Run({Program(), "-s", silent.ServerEntry("/srv/talvora"),
+                                       "-u", "ana", "-c", "01", "--limite", "1"},
+                                      environment, std::chrono::seconds(30));
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_NE(r.err.find("Se pasó el límite de 1 segundo (--limite): se canceló la ejecución."),
               std::string::npos)
         << r.err;
 }

@@ -28,6 +28,10 @@ std::string Program() {
     return testprocess::ProgramPath("TALVORA_E2E_PROGRAM", TALVORA_WINDOW_PROGRAM);
 }
 
+// A box after a failed call ignores keys for its first half second: a user
+// reads it before answering.
+constexpr auto kReadingTheBox = 700ms;
+
 class WindowEndToEnd : public testing::Test {
 protected:
     void SetUp() override {
@@ -215,6 +219,7 @@ TEST_F(WindowEndToEnd, AWrongPasswordIsCorrectedWithTheKeyboardAfterItsErrorBox)
     Keys(display, {"Tab"});
     const auto box = display.WaitForWindow({"--name", "ventas contado por NIT"}, 30);
     ASSERT_TRUE(box.has_value()) << "no error box appeared\n" << window->Output();
+    std::this_thread::sleep_for(kReadingTheBox);
     Keys(display, {"Return"});
 
     // The focus is back in the start date: on to the password, then out of
@@ -291,6 +296,7 @@ TEST_F(WindowEndToEnd, EscDuringASlowPostingShowsTheErrorBoxAndARetryPostsOnce) 
     EXPECT_EQ(Posted(company), "0");
 
     company.SlowDownPosting(0);
+    std::this_thread::sleep_for(kReadingTheBox);
     Keys(display, {"Return", "F2"});
     ExpectTodaysCashInvoicesPosted(display, *window, company);
 }
@@ -319,9 +325,57 @@ TEST_F(WindowEndToEnd, ABurstOfEscsCancelsOnceAndLeavesTheErrorBoxUp) {
     EXPECT_EQ(Posted(company), "0");
 
     company.SlowDownPosting(0);
+    std::this_thread::sleep_for(kReadingTheBox);
     Keys(display, {"Return", "F2"});
     ExpectTodaysCashInvoicesPosted(display, *window, company);
 }
+
+// Esc at a human pace, or held down, during a slow posting: the first
+// cancels; the box that says so stays up and the window stays, until a key
+// pressed once the box has been seen answers it.
+class WindowEscAtHumanPace : public WindowEndToEnd,
+                             public testing::WithParamInterface<const char*> {};
+
+TEST_P(WindowEscAtHumanPace, TheCancelsBoxIsSeenAndTheWindowStays) {
+    testsupport::FixtureCompany company(testsupport::Engine::Server, true);
+    company.SlowDownPosting(120);
+    e2e::VirtualDisplay display(*xvfb_, *xdotool_);
+    const auto window = Start(display, company);
+    TypeCredentials(display, company);
+    ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
+    PressF2UntilTaken(display, *window, company);
+    ASSERT_TRUE(company.WaitForRunningPosting(30s, window->Pid())) << window->Output();
+
+    if (std::string(GetParam()) == "held") {
+        ASSERT_EQ(display.Xdotool({"keydown", "Escape"}).exitCode, 0);
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_EQ(display.Xdotool({"keyup", "Escape"}).exitCode, 0);
+    } else {
+        // Until well after the box is up, however long the cancel takes.
+        std::vector<std::string> escs{"key", "--delay", "300"};
+        escs.insert(escs.end(), 10, "Escape");
+        ASSERT_EQ(display.Xdotool(escs).exitCode, 0);
+    }
+    ASSERT_TRUE(display.WaitForWindow({"--name", "ventas contado por NIT"}, 30).has_value())
+        << "no error box appeared\n" << window->Output();
+    std::this_thread::sleep_for(1s);
+    const std::string shot = ::testing::TempDir() + "talvora-e2e-esc.png";
+    display.Screenshot(shot);
+    EXPECT_TRUE(display.WaitForWindow({"--name", "ventas contado por NIT"}, 1).has_value())
+        << "the error box went unseen (screenshot " << shot << ")";
+    ASSERT_TRUE(window->Running()) << "the window closed (screenshot " << shot << ")";
+    EXPECT_EQ(Posted(company), "0");
+
+    company.SlowDownPosting(0);
+    Keys(display, {"Return"});
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(window->Running()) << "Enter closed the window too, exit "
+                                   << window->Wait(5s).value_or(-99) << "\n" << window->Output();
+    Keys(display, {"F2"});
+    ExpectTodaysCashInvoicesPosted(display, *window, company);
+}
+
+INSTANTIATE_TEST_SUITE_P(Escs, WindowEscAtHumanPace, testing::Values("every300ms", "held"));
 
 TEST_F(WindowEndToEnd, SigtermEndsAConnectedIdleWindow) {
     testsupport::FixtureCompany company(testsupport::Engine::Server, true);
@@ -355,6 +409,25 @@ TEST_F(WindowEndToEnd, SigtermEndsAWindowInTheMiddleOfAFrozenPosting) {
     ASSERT_TRUE(exitCode.has_value()) << "SIGTERM did not end the window\n" << window->Output();
     EXPECT_EQ(*exitCode, 0);
     EXPECT_EQ(Posted(company), "0");
+}
+
+// A connected, idle window whose link freezes: Esc closes it and the
+// process ends, its disconnect given up after a few seconds (a signal ends
+// the window the same way).
+TEST_F(WindowEndToEnd, AnIdleWindowOnAFrozenLinkEndsByEsc) {
+    testsupport::FixtureCompany company(testsupport::Engine::Server, true);
+    TcpRelay relay = TcpRelay::InFrontOfTestServer();
+    relay.Start();
+    e2e::VirtualDisplay display(*xvfb_, *xdotool_);
+    const auto window = Start(display, company,
+                              relay.ServerEntry(company.db.RootDir()));
+    TypeCredentials(display, company);
+    ASSERT_TRUE(WaitForAttachment(company)) << window->Output();
+    relay.Freeze();
+    Keys(display, {"Escape"});
+    const auto exitCode = window->Wait(kCancelCeiling);
+    ASSERT_TRUE(exitCode.has_value()) << "the window's process did not end\n" << window->Output();
+    EXPECT_EQ(*exitCode, 0);
 }
 
 // A connect through a link that stalls: the relay accepts and forwards
@@ -427,6 +500,7 @@ TEST_F(WindowStalledConnect, ClosingAfterAnAbandonedConnectEndsTheProcess) {
         Keys(display, {"Escape"});
         const auto box = display.WaitForWindow({"--name", "ventas contado por NIT"}, 30);
         ASSERT_TRUE(box.has_value()) << "no box after Esc\n" << window->Output();
+        std::this_thread::sleep_for(kReadingTheBox);
         Keys(display, {"Return"});
         std::this_thread::sleep_for(500ms);
         ASSERT_TRUE(window->Running()) << window->Output();
@@ -442,6 +516,7 @@ TEST_F(WindowStalledConnect, ClosingAfterTheTimeOutBoxEndsTheProcess) {
     TypeCredentials(display, *company_);
     const auto box = display.WaitForWindow({"--name", "ventas contado por NIT"}, 45);
     ASSERT_TRUE(box.has_value()) << "no time-out box\n" << window->Output();
+    std::this_thread::sleep_for(kReadingTheBox);
     Keys(display, {"Return"});
     std::this_thread::sleep_for(500ms);
     const auto closed = std::chrono::steady_clock::now();
@@ -460,6 +535,7 @@ TEST_F(WindowStalledConnect, AnotherConnectPostsWhileTheAbandonedOneIsStillBlock
     Keys(display, {"Escape"});
     const auto box = display.WaitForWindow({"--name", "ventas contado por NIT"}, 30);
     ASSERT_TRUE(box.has_value()) << "no box after Esc\n" << window->Output();
+    std::this_thread::sleep_for(kReadingTheBox);
     Keys(display, {"Return"});
     // From the start date to the server list, the second entry, on to the
     // company field and out of it.

@@ -129,6 +129,7 @@ void TcpRelay::Run(int listener, int wakeUp) {
         std::optional<Clock::time_point> heldUntil;
         bool answered = false;
         int answersLeft = -1; // -1: no end
+        bool requestsPass = false; // once stalled, the client's requests still reach the server
         bool Held(Clock::time_point now) const { return heldUntil && now < *heldUntil; }
         bool Stalled() const { return answersLeft == 0; }
     };
@@ -142,7 +143,9 @@ void TcpRelay::Run(int listener, int wakeUp) {
         // Frozen, nothing is read: the bytes wait in the sockets' buffers;
         // so does a first answer held back.
         for (const Link& link : links) {
-            fds.push_back({link.client, static_cast<short>(frozen || link.Stalled() ? 0 : POLLIN), 0});
+            fds.push_back({link.client,
+                           static_cast<short>(frozen || (link.Stalled() && !link.requestsPass) ? 0 : POLLIN),
+                           0});
             fds.push_back({link.server,
                            static_cast<short>(frozen || link.Stalled() || link.Held(now) ? 0 : POLLIN),
                            0});
@@ -159,6 +162,13 @@ void TcpRelay::Run(int listener, int wakeUp) {
             (void)!read(wakeUp, &command, 1);
             if (command == 's')
                 break;
+            if (command == 'a') {
+                for (Link& link : links) {
+                    link.answersLeft = 0;
+                    link.requestsPass = true;
+                }
+                continue;
+            }
             frozen = command == 'f';
             continue;
         }
@@ -197,8 +207,13 @@ void TcpRelay::Run(int listener, int wakeUp) {
             const int server = client >= 0 ? ConnectTo(targetHost_, targetPort_) : -1;
             if (server >= 0) {
                 ++linksAccepted_;
+                int stallAfter = -1;
+                if (stallLinks_ != 0) {
+                    stallAfter = stallAfter_.load();
+                    if (stallLinks_ > 0) --stallLinks_;
+                }
                 open.push_back({client, server, firstAnswerDelay_.load(), std::nullopt, false,
-                                stallAfter_.load()});
+                                stallAfter, requestsPass_.load()});
             } else if (client >= 0) {
                 close(client);
             }

@@ -30,12 +30,26 @@ public:
     // Stops forwarding, and forwards again; may come before Start.
     void Freeze();
     void Thaw();
+    // The links open now pass no more answers, but still the requests (a
+    // reply lost on the way back); links made later work.
+    void WithholdAnswersNow() { Tell('a'); }
     // Holds the server's first answer on each link made from now on this long.
     void DelayFirstAnswer(std::chrono::milliseconds delay) { firstAnswerDelay_ = delay; }
     // Each link made from now on forwards only its first `answers` reads from
     // the server (each an answer of this request-and-answer protocol), then
-    // nothing either way.
-    void StallAfterAnswers(int answers) { stallAfter_ = answers; }
+    // nothing either way; with `links` >= 0 only that many of them stall, the
+    // later ones forward everything (a link that goes, and a new one that works).
+    void StallAfterAnswers(int answers, int links = -1) {
+        stallLinks_ = links;
+        stallAfter_ = answers;
+        requestsPass_ = false;
+    }
+    // The same, but only the server's answers stop: the requests still reach
+    // it (an answer lost on the way back, the commit's say).
+    void WithholdAnswersAfter(int answers, int links = -1) {
+        StallAfterAnswers(answers, links);
+        requestsPass_ = true;
+    }
     // Links accepted since the relay was made.
     int LinksAccepted() const { return linksAccepted_; }
     std::uint16_t Port() const { return port_; }
@@ -57,5 +71,7 @@ private:
     std::atomic<std::chrono::milliseconds> firstAnswerDelay_{std::chrono::milliseconds(0)};
     std::atomic<int> linksAccepted_{0};
     std::atomic<int> stallAfter_{-1};  // -1: never
+    std::atomic<int> stallLinks_{-1};  // links left to stall, -1: every one
+    std::atomic<bool> requestsPass_{false};
     std::thread thread_;
 };

@@ -12,6 +12,7 @@
 
 #include "tests/support/ModalBoxCatcher.h"
 #include "tests/support/TcpRelay.h"
+#include "db/posting/PostingOutcome.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -152,6 +153,28 @@ private slots:
     }
 
     void cleanup() { window_.reset(); }
+
+    // The date fields show the regional short date as the statement sends it
+    // (es_CO: d/MM/yy); a two-digit year typed in is the one the statement's
+    // reader takes, in the hundred years around the current one.
+    void dateFieldsShowTheShortDateAsSent() {
+        QCOMPARE(W().EFecIni->text(), QStringLiteral("20/01/03"));
+        const int year = QDate::currentDate().year();
+        const struct {
+            const char* typed;
+            int expected;
+        } cases[] = {{"03", 2003}, {"99", 1999}, {"60", 2060}};
+        for (const auto& c : cases) {
+            W().EFecIni->setFocus();
+            W().EFecIni->setSelectedSection(QDateTimeEdit::YearSection);
+            QTest::keyClicks(W().EFecIni, QString::fromLatin1(c.typed));
+            QTest::keyClick(W().EFecIni, Qt::Key_Return);
+            const int expected = c.expected > year + 49 ? c.expected - 100
+                                 : c.expected < year - 50 ? c.expected + 100
+                                                          : c.expected;
+            QCOMPARE(W().EFecIni->date().year(), expected);
+        }
+    }
 
     void postingCommitsAndClosesTheWindow() {
         AddInvoice(Database(), "FV", 1, "2026-03-01");
@@ -511,6 +534,44 @@ private slots:
                                       std::string("0"), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(Count(Database(), "select count(*) from comprobantes"), posted,
                                   30000);
+        company_->SlowDownCommit(0);
+        window_.reset();
+    }
+
+    // The commit's request reaches the server, its answer does not; Esc.
+    // The server is asked on a new link: the box says what the database
+    // holds (Firebird 3 cannot tell: then the outcome is unknown).
+    void aCommitWhoseAnswerIsLostIsAskedAbout() {
+        TcpRelay relay = TcpRelay::InFrontOfTestServer();
+        relay.Start();
+        AddInvoice(Database(), "FV", 1, "2026-03-05");
+        ExecuteSql(Database(), {"set generator gen_confirmando to 0"});
+        company_->SlowDownCommit(3);
+        Connect(relay.ServerEntry(company_->db.RootDir()),
+                company_->db.Company());
+        SetRange(QDate(2026, 3, 1), QDate(2026, 3, 31), "FV");
+        ModalBoxCatcher boxes;
+        DuringTheCall lose([this] { return company_->WaitForSlowCommit(std::chrono::seconds(0)); },
+                           [&] {
+                               relay.WithholdAnswersNow();
+                               QTest::qWait(4000);  // the commit ends meanwhile
+                               QTest::keyClick(W().Pref, Qt::Key_Escape);
+                           });
+        Execute();
+        QVERIFY(lose.Acted());
+        QCOMPARE(boxes.Count(), 1);
+        const std::string posted = Count(Database(), "select count(*) from comprobantes");
+        const bool firebird4 =
+            std::atoi(Count(Database(), "select rdb$get_context('SYSTEM', 'ENGINE_VERSION') "
+                                        "from rdb$database").c_str()) >= 4;
+        if (!firebird4) {
+            QVERIFY2(boxes.Last().Text.contains("puede haberse hecho o no"), qPrintable(boxes.Last().Text));
+        } else if (posted == "1") {
+            QCOMPARE(boxes.Last().Text, FromAnsi(db::kPostedThenLinkLost));
+            QTRY_VERIFY(!W().isVisible());  // as after any posting
+        } else {
+            QVERIFY2(boxes.Last().Text.contains("No se contabiliz\u00f3 nada."), qPrintable(boxes.Last().Text));
+        }
         company_->SlowDownCommit(0);
         window_.reset();
     }
