@@ -61,6 +61,10 @@ shared_databases=/tmp/talvora-shared-databases
 root() { TALVORA_TEST_DATABASES=$shared_databases bash scripts/debian13-root.sh "$@"; }
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+# The tests mostly wait (on the server, a relay, a time-out, a window), so
+# twice as many run at once as there are cores; those that need the machine
+# alone say so (RUN_SERIAL).
+test_jobs=$((2 * jobs))
 
 # The Debian 13 root: mostly downloads and unpacking, so in a full run it is
 # made while this machine builds.
@@ -90,7 +94,7 @@ stage_build_and_test() {
   local preset=$1
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs" --timeout 300
+  ctest --preset "$preset" -j "$test_jobs" --timeout 300
 }
 
 stage_debug() { stage_build_and_test debug; }
@@ -111,7 +115,7 @@ stage_windows_preset() {
     cmake --preset "$preset"
   fi
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs" --timeout 300
+  ctest --preset "$preset" -j "$test_jobs" --timeout 300
   bash scripts/check-windows-zip.sh "build/${preset}"
   bash scripts/check-windows-window.sh "build/${preset}"
   if [[ "$preset" == windows ]]; then bash scripts/check-windows-msi.sh "build/${preset}"; fi
@@ -147,7 +151,7 @@ stage_cross() {
   # TALVORA_TEST_FIREBIRD4: Firebird 4's result types are tested, not skipped.
   TALVORA_TEST_SERVER=localhost/$fb4_port TALVORA_TEST_DBA_PASSWORD=$fb4_password \
     TALVORA_TEST_DATABASES=$shared_databases TALVORA_TEST_FIREBIRD4=true \
-    ctest --preset debug -j "$jobs" --timeout 300 -L server -LE slow
+    ctest --preset debug -j "$test_jobs" --timeout 300 -L server -LE slow
   if [[ -f build/windows/CTestTestfile.cmake ]]; then
     echo "--- Windows command line under Wine (the bridge's Firebird 3 client), Firebird 4 server ---"
     TALVORA_TEST_SERVER=localhost/$fb4_port TALVORA_TEST_DBA_PASSWORD=$fb4_password \
@@ -166,10 +170,10 @@ stage_debian13() {
     export TALVORA_TEST_DATABASES=$shared_databases TALVORA_TEST_FIREBIRD4=true
     cmake --preset debug
     cmake --build --preset debug -j $jobs
-    ctest --preset debug -j $jobs --timeout 300
+    ctest --preset debug -j $test_jobs --timeout 300
     echo '--- Firebird 4 client, Firebird 3 server ---'
     TALVORA_TEST_SERVER=localhost/3050 TALVORA_TEST_DBA_PASSWORD='$fb3_password' \
-      TALVORA_TEST_FIREBIRD4= ctest --preset debug -j $jobs --timeout 300 -L server -LE slow
+      TALVORA_TEST_FIREBIRD4= ctest --preset debug -j $test_jobs --timeout 300 -L server -LE slow
   "
 }
 

@@ -48,7 +48,6 @@ TSQLConnection::TSQLConnection(std::string name) : Name(std::move(name)) {}
 TSQLConnection::~TSQLConnection() {
     for (TSQLQuery* dataSet : std::vector<TSQLQuery*>(dataSets_)) dataSet->Close();
     Close();
-    if (driver_) driver_->release();
 }
 
 bool TSQLConnection::Connected() const {
@@ -71,27 +70,26 @@ void TSQLConnection::DoConnect() {
     } catch (...) {
         // The next attempt starts again by loading the module.
         state_ = csStateClosed;
-        libraryHandle_ = nullptr;
-        getDriver_ = nullptr;
+        ReleaseClientObjects();
         throw;
     }
 
     HourGlass hourGlass(SQLHourGlass);
     try {
-        if (driver_) {
-            driver_->release();
-            driver_ = nullptr;
-        }
+        driver_.reset();
         ISQLDriver* driver = nullptr;
         const std::string errorResourceFile = Trim(Params.Values("ErrorResourceFile"));
         if (getDriver_(VendorLib.c_str(), errorResourceFile.c_str(), &driver) != SQL_SUCCESS)
             throw common::EDatabaseError("Unable to Load " + VendorLib);
-        driver_ = driver;
+        driver_.reset(driver);
 
         ISQLConnection* connection = nullptr;
-        if (const SQLResult code = driver_->getSQLConnection(&connection); code != SQL_SUCCESS)
-            RaiseError(code, nullptr);
-        SetConnectionObject(connection);
+        const SQLResult created = driver_->getSQLConnection(&connection);
+        {
+            std::lock_guard lock(cancelMutex_);
+            connection_.reset(connection);
+        }
+        if (created != SQL_SUCCESS) RaiseError(created, nullptr);
 
         // No login dialog: the values come from Params alone.
         const std::string database = Trim(Params.Values("Database"));
@@ -103,24 +101,21 @@ void TSQLConnection::DoConnect() {
         if (const SQLResult code =
                 connection_->connect(database.c_str(), userName.c_str(), password.c_str());
             code != SQL_SUCCESS)
-            RaiseError(code, connection_);
+            RaiseError(code, connection_.get());
 
         std::int32_t maxStmts = 0;
         std::int32_t length = 0;
         connection_->GetOption(eConnMaxActiveComm, &maxStmts, sizeof maxStmts, &length);
         maxStmtsPerConn_ = maxStmts;
 
-        if (const SQLResult code = connection_->getSQLMetaData(&metaData_); code != SQL_SUCCESS) {
-            metaData_ = nullptr;
-            RaiseError(code, connection_);
-        }
+        ISQLMetaData* metaData = nullptr;
+        const SQLResult described = connection_->getSQLMetaData(&metaData);
+        if (described != SQL_SUCCESS) RaiseError(described, connection_.get());
+        metaData_.reset(metaData);
         ReadMetaData(userName);
         state_ = csStateOpen;
     } catch (...) {
         state_ = csStateClosed;
-        // The module itself stays loaded; only the handle is forgotten.
-        libraryHandle_ = nullptr;
-        getDriver_ = nullptr;
         ReleaseClientObjects();
         throw;
     }
@@ -179,36 +174,23 @@ void TSQLConnection::DoDisconnect() {
     if (!driver_) return;
     state_ = csStateDisconnecting;
     for (TSQLQuery* dataSet : std::vector<TSQLQuery*>(dataSets_)) dataSet->Close();
-    if (metaData_) {
-        metaData_->release();
-        metaData_ = nullptr;
-    }
-    if (ISQLConnection* connection = connection_) {
-        connection->disconnect();
-        SetConnectionObject(nullptr);
-        connection->release();
-    }
-    libraryHandle_ = nullptr;
-    getDriver_ = nullptr;
+    metaData_.reset();
+    if (connection_) connection_->disconnect();
+    ReleaseClientObjects();
     state_ = csStateClosed;
-    driver_->release();
-    driver_ = nullptr;
+    driver_.reset();
 }
 
 void TSQLConnection::ReleaseClientObjects() {
-    if (metaData_) {
-        metaData_->release();
-        metaData_ = nullptr;
+    metaData_.reset();
+    DriverObject<ISQLConnection> connection;
+    {
+        std::lock_guard lock(cancelMutex_);
+        connection = std::move(connection_);
     }
-    if (ISQLConnection* connection = connection_) {
-        SetConnectionObject(nullptr);
-        connection->release();
-    }
-}
-
-void TSQLConnection::SetConnectionObject(ISQLConnection* connection) {
-    std::lock_guard lock(cancelMutex_);
-    connection_ = connection;
+    connection.reset();  // outside the lock: a release may take a while
+    libraryHandle_ = nullptr;
+    getDriver_ = nullptr;
 }
 
 bool TSQLConnection::Cancel(TCancelKind kind) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/driver/DriverInterface.h"
+#include "db/driver/DriverObject.h"
 #include "db/components/ParamList.h"
 
 #include <cstdint>
@@ -60,7 +61,7 @@ public:
     bool Cancel(TCancelKind kind);
 
     // For the datasets that run on this connection.
-    ISQLConnection* ConnectionObject() const { return connection_; }
+    ISQLConnection* ConnectionObject() const { return connection_.get(); }
     void RegisterDataSet(TSQLQuery* dataSet);
     void UnregisterDataSet(TSQLQuery* dataSet);
     // Raises EDatabaseError with the database layer's error text for `code`,
@@ -78,8 +79,10 @@ private:
     void LoadDriverModule();
     void HandOverOptions();
     void ReadMetaData(const std::string& userName);
+    // Releases the metadata and connection objects (the connection out of
+    // reach of Cancel first), and forgets the module's entry point; the
+    // module itself stays loaded.
     void ReleaseClientObjects();
-    void SetConnectionObject(ISQLConnection* connection);
 
     TConnectionState state_ = csStateClosed;
     std::string lastErrorText_;
@@ -87,10 +90,10 @@ private:
     std::int64_t lostCommitTransactionId_ = 0;
     void* libraryHandle_ = nullptr;
     db::GetDriverFunc getDriver_ = nullptr;
-    ISQLDriver* driver_ = nullptr;
-    ISQLConnection* connection_ = nullptr;  // changed under cancelMutex_
+    DriverObject<ISQLDriver> driver_;
+    DriverObject<ISQLConnection> connection_;  // changed under cancelMutex_
     std::mutex cancelMutex_;
-    ISQLMetaData* metaData_ = nullptr;
+    DriverObject<ISQLMetaData> metaData_;
     std::vector<TSQLQuery*> dataSets_;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/driver/DriverInterface.h"
+#include "db/driver/DriverObject.h"
 
 #include <memory>
 #include <string>
@@ -10,14 +11,8 @@
 
 namespace drivertest {
 
-struct Released {
-    template <typename T>
-    void operator()(T* object) const {
-        if (object) object->release();
-    }
-};
 template <typename T>
-using Owned = std::unique_ptr<T, Released>;
+using Owned = db::DriverObject<T>;
 
 // The module's entry point (dlopen by name, found beside the test program).
 db::GetDriverFunc DriverEntry();
