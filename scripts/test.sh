@@ -63,7 +63,8 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 # The tests mostly wait (on the server, a relay, a time-out, a window), so
 # twice as many run at once as there are cores; those that need the machine
-# alone say so (RUN_SERIAL).
+# alone say so (RUN_SERIAL). Wine's suites keep one per core: their programs
+# share one Wine server.
 test_jobs=$((2 * jobs))
 
 # The Debian 13 root: mostly downloads and unpacking, so in a full run it is
@@ -115,7 +116,7 @@ stage_windows_preset() {
     cmake --preset "$preset"
   fi
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$test_jobs" --timeout 300
+  ctest --preset "$preset" -j "$jobs" --timeout 300
   bash scripts/check-windows-zip.sh "build/${preset}"
   bash scripts/check-windows-window.sh "build/${preset}"
   if [[ "$preset" == windows ]]; then bash scripts/check-windows-msi.sh "build/${preset}"; fi
