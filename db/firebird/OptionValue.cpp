@@ -5,8 +5,11 @@
 
 namespace fbdriver {
 
-db::SQLResult WriteNumber(std::int32_t number, void* value, std::int32_t maxLength,
-                          std::int32_t* length) {
+namespace {
+
+template <typename Number>
+db::SQLResult WriteBytesOf(Number number, void* value, std::int32_t maxLength,
+                           std::int32_t* length) {
     if (!value || maxLength < static_cast<std::int32_t>(sizeof number))
         return db::DBXERR_INVALIDPARAM;
     std::memcpy(value, &number, sizeof number);
@@ -14,13 +17,16 @@ db::SQLResult WriteNumber(std::int32_t number, void* value, std::int32_t maxLeng
     return db::SQL_SUCCESS;
 }
 
+} // namespace
+
+db::SQLResult WriteNumber(std::int32_t number, void* value, std::int32_t maxLength,
+                          std::int32_t* length) {
+    return WriteBytesOf(number, value, maxLength, length);
+}
+
 db::SQLResult WriteNumber64(std::int64_t number, void* value, std::int32_t maxLength,
                             std::int32_t* length) {
-    if (!value || maxLength < static_cast<std::int32_t>(sizeof number))
-        return db::DBXERR_INVALIDPARAM;
-    std::memcpy(value, &number, sizeof number);
-    if (length) *length = sizeof number;
-    return db::SQL_SUCCESS;
+    return WriteBytesOf(number, value, maxLength, length);
 }
 
 db::SQLResult WriteText(const std::string& text, void* value, std::int32_t maxLength,
