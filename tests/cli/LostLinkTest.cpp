@@ -218,18 +218,51 @@ protected:
     std::vector<StalledRun> runs_;
 };
 
+// The answers a whole posting takes on its link, counted on a clean run: the
+// login's number depends on both the client's and the server's version.
+int AnswersOfACleanPosting() {
+    testsupport::FixtureCompany company(testsupport::Engine::Server, true);
+    const testsupport::ServerAddress server = testsupport::TestServerAddress();
+    TcpRelay relay(server.host, server.port);
+    relay.Start();
+    const testprocess::Result r = testprocess::Run(
+        {Program(), "-s", relay.ServerEntry(company.db.RootDir()), "-u", company.user.Name(), "-c",
+         company.db.Company(), "--prefijo", "FV", "--desde", ThreeDaysAgo(), "--limite", "30"},
+        {{"LC_ALL", std::nullopt},
+         {"LC_TIME", "es_CO.UTF-8"},
+         {"TALVORA_CLAVE", company.user.Password()},
+         {"TALVORA_REGISTRY", "/nonexistent/registry.reg"}},
+        kRunCeiling);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(relay.LinksAccepted(), 1);
+    return relay.AnswersRelayed();
+}
+
 // The points that matter: the posting's call under way, the commit made and
-// its answer lost, and the disconnect unanswered (the posting made). The
-// client's login takes 4 answers from Firebird 3, 5 from Firebird 4; the
-// posting's call 5 more, the last the commit's; then the disconnect's.
+// its answer lost, and the disconnect unanswered (the posting made). How many
+// answers the login takes, and how many come after the commit's, depend on
+// both the client's and the server's version; so the commit's answer is
+// found: the first N for which a link silent after N answers still posts
+// (the commit's request went through before the silence).
 TEST_F(LostLink, EachRunEndsAtItsBoundAndSaysWhatTheDatabaseHolds) {
     bool firebird4 = false;
     {
         testsupport::FixtureCompany probe(testsupport::Engine::Server, false);
         firebird4 = ServerIsFirebird4OrLater(probe);
     }
-    const int login = firebird4 ? 5 : 4;
-    const int commitAnswer = login + 5;
+    const int total = AnswersOfACleanPosting();
+    ASSERT_GE(total, 8);
+    const int firstProbe = total - 3;
+    for (int answers = firstProbe; answers < total; ++answers) Start(answers, Bound::Limit);
+    WatchAll();
+    int commitAnswer = 0;
+    for (const StalledRun& run : runs_) {
+        ASSERT_FALSE(run.killed) << run.Name() << " never ended\n" << run.process->Output();
+        if (!commitAnswer && run.Posted()) commitAnswer = run.answers;
+    }
+    ASSERT_GT(commitAnswer, firstProbe) << "no run of the last answers posted, or the first did";
+    runs_.clear();
+    const int login = commitAnswer - 5;
     if (std::getenv("TALVORA_LOST_LINK_TABLE") != nullptr) {
         for (const Bound bound : {Bound::Limit, Bound::Signal, Bound::None}) {
             for (int answers = 0; answers <= 12; ++answers) Start(answers, bound);

@@ -191,6 +191,7 @@ void TcpRelay::Run(int listener, int wakeUp) {
                 link.heldUntil = Clock::now() + link.delay; // the answer waits in the socket
             } else if (alive && fromServer) {
                 alive = Pump(link.server, link.client);
+                ++answersRelayed_;
                 link.answered = true;
                 if (link.answersLeft > 0)
                     --link.answersLeft;

@@ -52,6 +52,8 @@ public:
     }
     // Links accepted since the relay was made.
     int LinksAccepted() const { return linksAccepted_; }
+    // Reads from the server passed on, on every link (each an answer).
+    int AnswersRelayed() const { return answersRelayed_; }
     std::uint16_t Port() const { return port_; }
     // A server entry that reaches `folder` on the server through the relay.
     std::string ServerEntry(const std::string& folder) const {
@@ -70,6 +72,7 @@ private:
     bool frozenAtStart_ = false;
     std::atomic<std::chrono::milliseconds> firstAnswerDelay_{std::chrono::milliseconds(0)};
     std::atomic<int> linksAccepted_{0};
+    std::atomic<int> answersRelayed_{0};
     std::atomic<int> stallAfter_{-1};  // -1: never
     std::atomic<int> stallLinks_{-1};  // links left to stall, -1: every one
     std::atomic<bool> requestsPass_{false};
