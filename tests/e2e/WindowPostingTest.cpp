@@ -451,6 +451,17 @@ protected:
         return relays_.back()->ServerEntry(company_->db.RootDir());
     }
 
+    // The window's connect has reached the last relay (a slow start, under a
+    // sanitizer say, must not turn Esc into closing the window).
+    bool ConnectReachedTheRelay() const {
+        const auto until = std::chrono::steady_clock::now() + 30s;
+        while (relays_.back()->LinksAccepted() == 0) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    }
+
     // The window ended with code 0 within the ceiling after `from`.
     void ExpectEndedAtOnce(testprocess::Background& window, std::chrono::steady_clock::time_point from) {
         const auto exitCode = window.Wait(30s);
@@ -480,7 +491,8 @@ TEST_F(WindowStalledConnect, ASignalDuringTheConnectClosesTheWindow) {
         SCOPED_TRACE(strsignal(signal));
         const auto window = Start(display, *company_, Stalled(kSilent));
         TypeCredentials(display, *company_);
-        std::this_thread::sleep_for(2s);
+        ASSERT_TRUE(ConnectReachedTheRelay()) << window->Output();
+        std::this_thread::sleep_for(1s);
         ASSERT_TRUE(window->Running()) << window->Output();
         const auto sent = std::chrono::steady_clock::now();
         kill(window->Pid(), signal);
@@ -496,7 +508,8 @@ TEST_F(WindowStalledConnect, ClosingAfterAnAbandonedConnectEndsTheProcess) {
         SCOPED_TRACE(answers == kSilent ? "silent" : "after " + std::to_string(answers) + " answers");
         const auto window = Start(display, *company_, Stalled(answers));
         TypeCredentials(display, *company_);
-        std::this_thread::sleep_for(2s);
+        ASSERT_TRUE(ConnectReachedTheRelay()) << window->Output();
+        std::this_thread::sleep_for(1s);
         Keys(display, {"Escape"});
         const auto box = display.WaitForWindow({"--name", "ventas contado por NIT"}, 30);
         ASSERT_TRUE(box.has_value()) << "no box after Esc\n" << window->Output();

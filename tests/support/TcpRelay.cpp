@@ -174,8 +174,10 @@ void TcpRelay::Run(int listener, int wakeUp) {
         }
         if (frozen && (fds[1].revents & POLLIN)) {
             const int client = accept(listener, nullptr, nullptr);
-            if (client >= 0)
+            if (client >= 0) {
+                ++linksAccepted_;
                 unanswered.push_back(client);
+            }
             continue;
         }
         std::vector<Link> open;

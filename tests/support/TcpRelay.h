@@ -50,7 +50,7 @@ public:
         StallAfterAnswers(answers, links);
         requestsPass_ = true;
     }
-    // Links accepted since the relay was made.
+    // Links accepted since the relay was made, frozen or not.
     int LinksAccepted() const { return linksAccepted_; }
     // Reads from the server passed on, on every link (each an answer).
     int AnswersRelayed() const { return answersRelayed_; }
