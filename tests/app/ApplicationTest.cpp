@@ -127,7 +127,12 @@ private slots:
         ShowErrorBox(title, "Servidor no disponible.");
         theApplication->LoadQtTranslations(QLocale::c());
         QCOMPARE(boxes.Count(), 1);
+#ifdef _WIN32
+        // the static Qt for Windows carries no translations
+        QCOMPARE(boxes.Last().Buttons, QStringList{QStringLiteral("OK")});
+#else
         QCOMPARE(boxes.Last().Buttons, QStringList{QStringLiteral("Aceptar")});
+#endif
         ShowErrorBox(title, "Servidor no disponible.");
         QCOMPARE(boxes.Last().Buttons, QStringList{QStringLiteral("OK")});
     }
