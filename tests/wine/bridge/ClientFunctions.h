@@ -1,7 +1,7 @@
 /* Every function of the classic client API (ibase.h) as a Windows client
    exports it: name and number of arguments. All are __stdcall on 32-bit
    Windows but the three that take a variable list (__cdecl). No argument is
-   wider than a pointer. The bridge and its .spec file are made from this
+   wider than a pointer. The bridge and its Wine export file are made from this
    table. */
 STDCALL(isc_attach_database, 6)
 STDCALL(isc_array_gen_sdl, 5)
